@@ -437,8 +437,10 @@ void CFavouritesEditor::OnCategoryChanged() {
   m_categories.GetLBText(entry, text);
   if (text == m_strCategory) return;
   m_strCategory = text;
+  // The emptied list is drawn before the favourites are read again.
   m_list.DeleteAllItems();
   m_list.Invalidate();
+  m_list.UpdateWindow();
   const CBusyCursor busy;
   FillFavouriteList();
 }
