@@ -332,9 +332,11 @@ void CCategoryEditor::FillChannelSetCombo() {
   std::vector<std::pair<CString, CString>> sets;  // description, file name
   const CString folder = g_strDataRoot + _T("\\Channels");
   std::error_code error;
+  int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(win32::NativePath(folder.GetString()), error)) {
     const CString name(win32::FromUtf8(entry.path().filename().string()).c_str());
     if (name.GetLength() < 4 || name.Right(4).CompareNoCase(_T(".chs")) != 0) continue;
+    ++files;
     TChannelSetFileInfo info;
     const CString path = folder + _T("\\") + name;
     if (!ReadChannelSetFileInfo(info, path, false)) {
@@ -343,6 +345,9 @@ void CCategoryEditor::FillChannelSetCombo() {
     }
     sets.emplace_back(info.Description, name);
   }
+  // Without a channel set to choose there are no screens to list, whatever
+  // the current channel set's name.
+  if (files == 0) return;
   const CString& current = Program().m_strCurrentChannelSetFile;
   if (!current.IsEmpty()) {
     std::ranges::stable_sort(sets, [](const auto& a, const auto& b) { return CompareListTexts(a.first, b.first) < 0; });

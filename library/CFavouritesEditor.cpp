@@ -325,6 +325,17 @@ void CFavouritesEditor::AppendRow(const CString& fileName, const TFavouriteFileI
 
 bool CFavouritesEditor::FillFavouriteList() { return FillFavouriteList(ScanFavourites()); }
 
+int CFavouritesEditor::CategoryEntry(const CString& text) { return FindComboEntry(m_categories, text); }
+
+// The list is brought to the saved favourite's category as the favourites
+// stood before it was written, so that a favourite new to that list comes
+// in as the one selected; but it shows only once its file is written.
+void CFavouritesEditor::SaveAndShow(const TFavouriteSave& saved) {
+  std::optional<FavouriteScan> before;
+  if (SavedCategoryRefills(saved)) before = ScanFavourites();
+  if (SaveWorkingCopy(m_hWnd, saved)) ShowInList(saved, before ? &*before : nullptr);
+}
+
 bool CFavouritesEditor::FillFavouriteList(const FavouriteScan& scan) {
   const int suiteFilter = ChosenEntry(m_suiteNames, m_strSuiteName);
   const int categoryFilter = ChosenEntry(m_categories, m_strCategory);
@@ -437,8 +448,10 @@ void CFavouritesEditor::OnCategoryChanged() {
   m_categories.GetLBText(entry, text);
   if (text == m_strCategory) return;
   m_strCategory = text;
+  // The emptied list is drawn before the favourites are read again.
   m_list.DeleteAllItems();
   m_list.Invalidate();
+  m_list.UpdateWindow();
   const CBusyCursor busy;
   FillFavouriteList();
 }

@@ -112,7 +112,18 @@ class CFavouritesEditor : public CDialog {
   bool ChooseScripts(CRecPresetInfo& row);
   bool ChooseReviewScreens(CRecPresetInfo& row);
   bool OrderScreens(int mode, CRecPresetInfo& row, int count, const TScreenNames& chosen);
-  void ShowInList(const TFavouriteSave& saved);
+  // Writes the finished favourite and shows it in the list.
+  void SaveAndShow(const TFavouriteSave& saved);
+  // The category combo's text for a saved category, and its entry (CB_ERR
+  // when the combo lacks it).
+  static CString CategoryEntryText(const CString& category);
+  int CategoryEntry(const CString& text);
+  // Whether showing the saved favourite refills the list: its category is
+  // in the combo but not the one chosen.
+  bool SavedCategoryRefills(const TFavouriteSave& saved);
+  // `before`: the favourites as they were before this one was written, when
+  // the list is refilled for another category (none otherwise).
+  void ShowInList(const TFavouriteSave& saved, const FavouriteScan* before);
   void WriteWordSummary(const CString& copy, const TFavouriteSummaryBookmarks& bookmarks);
 
   SaveDialogRunner m_runSaveDialog;

@@ -130,7 +130,7 @@ void CFavouritesEditor::EditWorkingFavourite() {
   // has to say stands over it; the list shows the favourite once its file
   // is whole in "Presets".
   ShowWindow(SW_SHOW);
-  if (SaveWorkingCopy(m_hWnd, chosen)) ShowInList(chosen);
+  SaveAndShow(chosen);
 }
 
 // Every selection dialog of the favourite's kind, then its review screens;
@@ -249,30 +249,31 @@ bool CFavouritesEditor::OrderScreens(int mode, CRecPresetInfo& row, int count, c
   return true;
 }
 
+CString CFavouritesEditor::CategoryEntryText(const CString& category) {
+  return category.IsEmpty() ? _T(" ") + LoadLangString(933) : category;
+}
+
+bool CFavouritesEditor::SavedCategoryRefills(const TFavouriteSave& saved) {
+  const int chosen = m_categories.GetCurSel() == CB_ERR ? 0 : m_categories.GetCurSel();
+  const int entry = CategoryEntry(CategoryEntryText(saved.category));
+  return entry != CB_ERR && entry != chosen;
+}
+
 // The saved favourite's category is chosen in the combo; the favourite's
 // row is updated in place, or appended, selected and sorted in.
-void CFavouritesEditor::ShowInList(const TFavouriteSave& saved) {
-  const int before = m_categories.GetCurSel() == CB_ERR ? 0 : m_categories.GetCurSel();
-  m_strCategory = saved.category.IsEmpty() ? _T(" ") + LoadLangString(933) : saved.category;
-  int entry = CB_ERR;
-  for (int i = 0; i < m_categories.GetCount() && entry == CB_ERR; ++i) {
-    CString text;
-    m_categories.GetLBText(i, text);
-    if (text.CompareNoCase(m_strCategory) == 0) entry = i;
-  }
-  const bool added = entry == CB_ERR;
-  if (added) {
-    entry = m_categories.AddString(m_strCategory);
-    m_categories.SetItemData(entry, saved.category.IsEmpty() ? kEmptyValue : kOneValue);
-  }
-  if (added || entry != before) {
+void CFavouritesEditor::ShowInList(const TFavouriteSave& saved, const FavouriteScan* before) {
+  m_strCategory = CategoryEntryText(saved.category);
+  const int entry = CategoryEntry(m_strCategory);
+  if (entry == CB_ERR) {
+    // A category new to the combo has no other favourite to list.
+    const int added = m_categories.AddString(m_strCategory);
+    m_categories.SetItemData(added, saved.category.IsEmpty() ? kEmptyValue : kOneValue);
+    m_categories.SetCurSel(added);
+    m_items.clear();
+    m_list.DeleteAllItems();
+  } else if (before != nullptr) {
     m_categories.SetCurSel(entry);
-    if (added) {
-      m_items.clear();
-      m_list.DeleteAllItems();
-    } else {
-      FillFavouriteList();
-    }
+    FillFavouriteList(*before);
   }
   const CString date = saved.dateModified.Format(0, LOCALE_USER_DEFAULT);
   for (int row = 0; row < m_list.GetItemCount(); ++row) {

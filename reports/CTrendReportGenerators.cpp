@@ -416,16 +416,12 @@ bool CTrendReport::GenerateTrendAcrossReport(CString documentPath) {
   if (!OpenDataFile(channelSet, g_strDataRoot + _T("\\Channels\\") + Program().m_strCurrentChannelSetFile)) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextCannotOpen) + Program().m_strCurrentChannelSetFile,
                    MB_OK | MB_ICONEXCLAMATION);
-    if (word) DropWordFolder(folder);
     return false;
   }
   BeginReport(report, documentPath, ScriptDescription());
   AddClientAndCount(report, _T("SESSION_COUNT"));
   AddSessionsTable(report, 33, 33);
-  if (!AddTrendPointsTable(report, channelSet)) {
-    if (word) DropWordFolder(folder);
-    return false;
-  }
+  if (!AddTrendPointsTable(report, channelSet)) return false;
   channelSet.Close();
   AddNotesAndPictures(report, folder);
   const std::vector<TrendRow> rows = ReportRows();

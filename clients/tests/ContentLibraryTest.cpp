@@ -248,6 +248,29 @@ TEST_F(ContentLibrary, ChannelSetsAndScriptsAreListedByTheChosenProtocol) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// The screens are listed by the channel set chosen among the channel-set
+// files: with none to choose from, a current channel set named elsewhere
+// lists nothing, while one that the folder lacks among others still lists
+// its screens.
+TEST_F(ContentLibrary, ScreensAreListedOnlyWhenThereAreChannelSetsToChooseFrom) {
+  MakeChannelSetOfProtocol("one.chs", _T("One"), 1);
+  Program().m_strCurrentChannelSetFile = _T("set.chs");
+  fs::remove(Root() / "Channels" / "set.chs");
+  std::vector<CString> listedBesideOthers;
+  RunEditor(Editor::kPackagerMode, [&](HWND hwnd) { listedBesideOthers = Column(hwnd, Editor::kList, 0); });
+  EXPECT_EQ(listedBesideOthers, (std::vector<CString>{_T("a.scr"), _T("b.scr"), _T("c.scr")}));
+  fs::remove(Root() / "Channels" / "one.chs");
+  std::vector<CString> listedAlone = {_T("not read")};
+  int entries = -1;
+  RunEditor(Editor::kPackagerMode, [&](HWND hwnd) {
+    listedAlone = Column(hwnd, Editor::kList, 0);
+    entries = int(::SendDlgItemMessage(hwnd, Editor::kCriterion, CB_GETCOUNT, 0, 0));
+  });
+  EXPECT_EQ(entries, 0);
+  EXPECT_TRUE(listedAlone.empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
 // The whole dialog is drawn anew at once as its list scrolls.
 TEST_F(ContentLibrary, TheDialogIsRedrawnAtOnceAsItsListScrolls) {
   RunEditor(Editor::kEditMode, [](HWND hwnd) {

@@ -343,6 +343,42 @@ TEST_F(FavouriteEditFlowTest, EditedFavouriteIsUpdatedInPlace) {
   EXPECT_EQ(std::count(ran.begin(), ran.end(), kWelcome), 0);
 }
 
+// Saved into a category that the list did not show, the favourite comes
+// into that category's list as the one selected, whether it is new or was
+// moved there from another category.
+TEST_F(FavouriteEditFlowTest, AFavouriteSavedIntoAnotherCategoryIsSelectedInItsList) {
+  SaveFavourite({"old.fvr", _T("Old"), _T("Relax")});
+  SaveFavourite({"focus.fvr", _T("Focused"), _T("Focus")});
+  struct Case {
+    const TCHAR* edited;  // nullptr: a new favourite
+    const TCHAR* file;
+    const TCHAR* description;
+    std::vector<CString> listed;
+  };
+  const Case cases[] = {
+      {nullptr, _T("new.fvr"), _T("New"), {_T("new.fvr"), _T("old.fvr")}},
+      {_T("focus.fvr"), _T("focus.fvr"), _T("Moved"), {_T("focus.fvr"), _T("new.fvr"), _T("old.fvr")}},
+  };
+  for (const Case& c : cases) {
+    Answers answers;
+    answers.file = c.file;
+    answers.description = c.description;
+    std::vector<CString> listed, selected;
+    const auto look = [&](HWND hwnd) {
+      listed = Column(hwnd, Editor::kList, 1);
+      CListCtrl& list = ListOf(hwnd, Editor::kList);
+      for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+        selected.push_back(list.GetItemText(row, 1));
+    };
+    if (c.edited)
+      EditFile(c.edited, answers, look);
+    else
+      Add(answers, look);
+    EXPECT_EQ(listed, c.listed) << CString(c.file);
+    EXPECT_EQ(selected, std::vector<CString>{c.file}) << CString(c.file);
+  }
+}
+
 // The new favourite's working copy is made before anything is asked: when
 // it cannot be, the user is told at once, the editor stays as it was and
 // the kind of the favourite is never asked for.

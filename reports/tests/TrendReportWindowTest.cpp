@@ -884,5 +884,20 @@ TEST_F(TrendReportWord, AReportThatCannotBeMadeLeavesNoDocument) {
   EXPECT_EQ(opener.Arguments(), "") << "nothing shown";
 }
 
+// A report across script sessions given up for want of its channel set
+// leaves its working folder behind, empty, in Word as in the other outputs:
+// the folder was made before the channel set was looked for.
+TEST_F(TrendReportWord, AcrossScriptSessionsWithoutItsChannelSetLeavesItsFolderEmpty) {
+  Program().m_strCurrentChannelSetFile = _T("gone.chs");
+  Define(1, {{101, u"Skin", kRed, false}}, {{1, 1, 1}});
+  Generate(0, {1, 2});
+  std::vector<fs::path> folders;
+  for (const auto& entry : fs::recursive_directory_iterator(sessiontest::DataRoot()))
+    if (entry.path().filename().string().rfind("QZR_TREND_ACROSS", 0) == 0) folders.push_back(entry.path());
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_TRUE(fs::is_empty(folders[0]));
+  EXPECT_EQ(opener.Arguments(), "") << "nothing shown";
+}
+
 }  // namespace
 
