@@ -69,6 +69,7 @@ BEGIN_MESSAGE_MAP(CHomeTrainerReport, CReviewListDialog)
   ON_NOTIFY(LVN_COLUMNCLICK, CHomeTrainerReport::kSessionListId, &CHomeTrainerReport::OnSessionColumnClick)
   ON_NOTIFY(LVN_COLUMNCLICK, CHomeTrainerReport::kPrescriptionListId, &CHomeTrainerReport::OnPrescriptionColumnClick)
   ON_WM_CLOSE()
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CHomeTrainerReport::CHomeTrainerReport(CMainDatabaseDlg* owner) : CReviewListDialog(IDD, owner, 0), m_pOwner(owner) {
@@ -317,3 +318,8 @@ void CHomeTrainerReport::ConfirmClose() {
 void CHomeTrainerReport::OnOK() { ConfirmClose(); }
 void CHomeTrainerReport::OnCancel() { ConfirmClose(); }
 void CHomeTrainerReport::OnClose() { ConfirmClose(); }
+
+// Only the list that scrolls is drawn anew.
+void CHomeTrainerReport::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  RepaintScrolledList(bar, {&m_clientList, &m_sessionList}, m_prescriptionList);
+}

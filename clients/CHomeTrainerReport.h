@@ -58,6 +58,7 @@ class CHomeTrainerReport : public CReviewListDialog {
   afx_msg void OnSessionColumnClick(NMHDR* header, LRESULT* result);
   afx_msg void OnPrescriptionColumnClick(NMHDR* header, LRESULT* result);
   afx_msg void OnClose();
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -196,6 +196,7 @@ BEGIN_MESSAGE_MAP(CMainDatabaseDlg, CReviewListDialog)
   ON_COMMAND(CMainDatabaseDlg::kHomeTrainerReportCommand, &CMainDatabaseDlg::OnShowHomeTrainerReport)
   ON_BN_CLICKED(CMainDatabaseDlg::kTrendReports, &CMainDatabaseDlg::OnTrendReports)
   ON_COMMAND(CMainDatabaseDlg::kHomeTrainerTrendCommand, &CMainDatabaseDlg::OnTrendHomeTrainerSessions)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CMainDatabaseDlg::CMainDatabaseDlg(CWnd* parent) : CReviewListDialog(IDD, parent, 0) {
@@ -732,4 +733,9 @@ bool CMainDatabaseDlg::CleanExportFolder(const CString& folder, bool silent) {
   // stays behind without a word.
   EmptyFolder(folder);
   return true;
+}
+
+// Only the list that scrolls is drawn anew.
+void CMainDatabaseDlg::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  RepaintScrolledList(bar, {&m_listClients}, m_listSessions);
 }

@@ -242,6 +242,7 @@ class CMainDatabaseDlg : public CReviewListDialog,
   // Client records.
   afx_msg void OnAddClient();
   afx_msg void OnEditClient();
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -1,6 +1,8 @@
 #include "dialogs/CReviewListDialog.h"
 
 #include "datafiles/ProgramTexts.h"
+#include "dialogs/ListScrollRepaint.h"
+#include "mfc/CScrollBar.h"
 #include "win32/HtmlHelp.h"
 #include "win32/Window.h"
 
@@ -17,12 +19,7 @@ void CReviewListDialog::PrepareList(CListCtrl& list) {
   SubclassList(list);
 }
 
-void CReviewListDialog::SubclassList(CListCtrl& list) {
-  ::SetWindowLongPtr(list.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  m_oldListProcs.emplace_back(list.m_hWnd, reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
-                                               list.m_hWnd, GWLP_WNDPROC,
-                                               reinterpret_cast<LONG_PTR>(&CReviewListDialog::ListWindowProc))));
-}
+void CReviewListDialog::SubclassList(CListCtrl& list) { SubclassListForRepaint(list, *this); }
 
 std::vector<int> CReviewListDialog::SelectedRows(const CListCtrl& list) {
   std::vector<int> rows;
@@ -30,24 +27,16 @@ std::vector<int> CReviewListDialog::SelectedRows(const CListCtrl& list) {
   return rows;
 }
 
-void CReviewListDialog::RepaintList(CListCtrl& list) {
-  list.Invalidate(TRUE);
-  list.UpdateWindow();
+void CReviewListDialog::RepaintList(CListCtrl& list) { RepaintAtOnce(list); }
+
+void CReviewListDialog::RepaintScrolledList(CScrollBar* bar, std::initializer_list<CListCtrl*> named,
+                                            CListCtrl& otherwise) {
+  for (CListCtrl* list : named)
+    if (bar != nullptr && list->m_hWnd != nullptr && bar->m_hWnd == list->m_hWnd) return RepaintList(*list);
+  RepaintList(otherwise);
 }
 
-LRESULT CReviewListDialog::ListWindowProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* dialog = reinterpret_cast<CReviewListDialog*>(::GetWindowLongPtr(list, GWLP_USERDATA));
-  if (message == WM_VSCROLL) ::SendMessage(dialog->m_hWnd, WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(list));
-  WNDPROC previous = nullptr;
-  for (const auto& [window, procedure] : dialog->m_oldListProcs)
-    if (window == list) previous = procedure;
-  return ::CallWindowProc(previous, list, message, wParam, lParam);
-}
-
-void CReviewListDialog::OnVScroll(UINT, UINT, CScrollBar*) {
-  Invalidate(TRUE);
-  UpdateWindow();
-}
+void CReviewListDialog::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }
 
 LRESULT CReviewListDialog::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* info = reinterpret_cast<const HELPINFO*>(lParam);

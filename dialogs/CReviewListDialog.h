@@ -4,7 +4,7 @@
 // the dialog's topic.
 #pragma once
 
-#include <utility>
+#include <initializer_list>
 #include <vector>
 
 #include "mfc/CDialog.h"
@@ -24,14 +24,14 @@ class CReviewListDialog : public CDialog {
   // Erases and repaints the list at once; for dialogs whose scrolling
   // repaints only the list that scrolls.
   static void RepaintList(CListCtrl& list);
+  // Erases and repaints at once the list that scrolls: the one of `named`
+  // whose window is the scroll bar's, `otherwise` for any other.
+  static void RepaintScrolledList(CScrollBar* bar, std::initializer_list<CListCtrl*> named, CListCtrl& otherwise);
 
   afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
  private:
-  static LRESULT ListWindowProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
-
   DWORD m_dwHelpContext;
-  std::vector<std::pair<HWND, WNDPROC>> m_oldListProcs;
 };

@@ -19,6 +19,7 @@
 #include "datafiles/WorkingProtocolFile.h"
 #include "db/ChannelSetRecords.h"
 #include "db/ProgramObjects.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "export/CExportData.h"
 #include "export/ExportReplay.h"
 #include "export/IExportSessionSource.h"
@@ -92,7 +93,7 @@ BOOL CExportSEAData::OnInitDialog() {
   m_lstChannels.InsertColumn(1, LoadLangString(2026), LVCFMT_LEFT, 264);
   m_pOwnerWnd = GetParent();
   if (m_pSessionSource) m_nSessionCount = m_pSessionSource->ExportSessionCount();
-  SubclassList();
+  SubclassListForRepaint(m_lstChannels, *this);
   if (!FillChannelList()) EndDialog(IDCANCEL);
   return TRUE;
 }
@@ -107,23 +108,7 @@ void CExportSEAData::SetControlTexts() {
 
 // Scrolling the list repaints the whole dialog at once, so that no part of
 // the list is left half drawn over its neighbours.
-void CExportSEAData::SubclassList() {
-  HWND list = m_lstChannels.m_hWnd;
-  ::SetWindowLongPtr(list, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  m_pfnListWndProc = reinterpret_cast<WNDPROC>(
-      ::SetWindowLongPtr(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CExportSEAData::ListWindowProc)));
-}
-
-LRESULT CALLBACK CExportSEAData::ListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* dialog = reinterpret_cast<CExportSEAData*>(::GetWindowLongPtr(hwnd, GWLP_USERDATA));
-  if (message == WM_VSCROLL) dialog->SendMessage(WM_VSCROLL, 0, reinterpret_cast<LPARAM>(hwnd));
-  return ::CallWindowProc(dialog->m_pfnListWndProc, hwnd, message, wParam, lParam);
-}
-
-void CExportSEAData::OnVScroll(UINT, UINT, CScrollBar*) {
-  Invalidate(TRUE);
-  UpdateWindow();
-}
+void CExportSEAData::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }
 
 LRESULT CExportSEAData::OnHelpRequest(WPARAM, LPARAM lParam) {
   const auto* help = reinterpret_cast<const HELPINFO*>(lParam);

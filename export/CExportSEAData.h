@@ -54,8 +54,6 @@ class CExportSEAData : public CDialog {
 
  private:
   enum class Outcome { kExported, kNext, kStop };
-  static LRESULT CALLBACK ListWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void SubclassList();
   bool ExportSessions(const CString& chosenPath);
   Outcome ExportStoredSession(int i, const CString& basePath);
   Outcome ConnectStoredSession(const CString& folder);
@@ -64,7 +62,6 @@ class CExportSEAData : public CDialog {
   int ChosenChannel() const;
 
   CDBChannelSet* m_pChannelSet;
-  WNDPROC m_pfnListWndProc = nullptr;
   CWnd* m_pOwnerWnd = nullptr;
   IExportSessionSource* m_pSessionSource = nullptr;
   int m_nSessionCount = 1;

@@ -1,7 +1,6 @@
 #include "reports/CTrendDefinitionEditor.h"
 
 #include "db/CADODatabase.h"
-#include "mfc/CScrollBar.h"
 
 CTrendDefinitionEditor::CTrendDefinitionEditor(UINT templateId, CWnd* parent, DWORD helpContext, CADODatabase& script)
     : CReviewListDialog(templateId, parent, helpContext), m_script(script) {}
@@ -20,11 +19,4 @@ void CTrendDefinitionEditor::StoreAndClose(
 void CTrendDefinitionEditor::OnCancel() {
   m_script.Close();
   CDialog::OnCancel();
-}
-
-void CTrendDefinitionEditor::RepaintScrolledList(CScrollBar* bar, std::initializer_list<CListCtrl*> named,
-                                                 CListCtrl& otherwise) {
-  for (CListCtrl* list : named)
-    if (bar != nullptr && list->m_hWnd != nullptr && bar->m_hWnd == list->m_hWnd) return RepaintList(*list);
-  RepaintList(otherwise);
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 
 #include "dialogs/CReviewListDialog.h"
 #include "mfc/CListCtrl.h"
@@ -29,9 +28,6 @@ class CTrendDefinitionEditor : public CReviewListDialog {
   // report that is gone is told with text 399.
   void StoreAndClose(BYTE type, const std::function<void(QZRReports::TrendRowWriter&, int32_t reportId)>& writeRows);
   void OnCancel() override;
-  // Erases and repaints at once the list that scrolls: the one of `named`
-  // whose window is the scroll bar's, `otherwise` for any other.
-  static void RepaintScrolledList(CScrollBar* bar, std::initializer_list<CListCtrl*> named, CListCtrl& otherwise);
 
  private:
   CADODatabase& m_script;

@@ -192,13 +192,7 @@ bool CEditProtocol::OpenWorkingCopy() {
 }
 
 void CEditProtocol::OnVScroll(UINT, UINT, CScrollBar* bar) {
-  const HWND named = bar != nullptr ? bar->m_hWnd : nullptr;
-  if (named != nullptr && named == m_stepList.m_hWnd)
-    RepaintList(m_stepList);
-  else if (named != nullptr && named == m_phaseList.m_hWnd)
-    RepaintList(m_phaseList);
-  else
-    RepaintList(m_activityList);
+  RepaintScrolledList(bar, {&m_stepList, &m_phaseList}, m_activityList);
 }
 
 void CEditProtocol::CompleteFromScript() {

@@ -85,6 +85,7 @@ BEGIN_MESSAGE_MAP(CEventTypeSettings, CReviewListDialog)
   ON_BN_CLICKED(CEventTypeSettings::kStoreId, &CEventTypeSettings::OnStore)
   ON_BN_CLICKED(CEventTypeSettings::kDefaultsId, &CEventTypeSettings::OnRestoreDefaults)
   ON_BN_CLICKED(CEventTypeSettings::kColoursId, &CEventTypeSettings::OnEventColours)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CEventTypeSettings::CEventTypeSettings(CWnd* parent) : CReviewListDialog(IDD, parent, kEventTypeSettingsHelpContext) {
@@ -292,3 +293,7 @@ void CEventTypeSettings::OnOK() {
   }
   EndDialog(IDOK);
 }
+
+// While the list scrolls, whatever of the dialog already waits to be
+// painted is painted at once; nothing more is drawn anew.
+void CEventTypeSettings::OnVScroll(UINT, UINT, CScrollBar*) { UpdateWindow(); }

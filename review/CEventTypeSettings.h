@@ -47,6 +47,7 @@ class CEventTypeSettings : public CReviewListDialog {
   afx_msg void OnStore();
   afx_msg void OnRestoreDefaults();
   afx_msg void OnEventColours();
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

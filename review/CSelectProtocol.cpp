@@ -183,10 +183,7 @@ BOOL CSelectProtocol::OnInitDialog() {
   return TRUE;
 }
 
-void CSelectProtocol::OnVScroll(UINT, UINT, CScrollBar* bar) {
-  const bool screens = bar != nullptr && m_screenList.m_hWnd != nullptr && bar->m_hWnd == m_screenList.m_hWnd;
-  RepaintList(screens ? m_screenList : m_scripts);
-}
+void CSelectProtocol::OnVScroll(UINT, UINT, CScrollBar* bar) { RepaintScrolledList(bar, {&m_screenList}, m_scripts); }
 
 void CSelectProtocol::ReadLastScript() {
   CRecSettings row(&Program().m_dbClients);

@@ -421,10 +421,7 @@ void CSelectScreens::OnPictureList() { m_screens.OnPictureList(); }
 
 void CSelectScreens::OnScreenInformation() { m_screens.OpenDocument(); }
 
-void CSelectScreens::OnVScroll(UINT, UINT, CScrollBar* bar) {
-  const bool screens = bar != nullptr && m_screenList.m_hWnd != nullptr && bar->m_hWnd == m_screenList.m_hWnd;
-  RepaintList(screens ? m_screenList : m_sets);
-}
+void CSelectScreens::OnVScroll(UINT, UINT, CScrollBar* bar) { RepaintScrolledList(bar, {&m_screenList}, m_sets); }
 
 void CSelectScreens::OnBack() {
   m_bBack = true;

@@ -241,6 +241,7 @@ BOOL CShowStatistics::OnInitDialog() {
   // Only what the user does in the statistics list itself makes it the
   // list the wheel scrolls, not a press beside the lists.
   m_grid.SetListInputNote([this] { m_hActiveList = m_list.m_hWnd; });
+  m_grid.SetRepaintBeforeScroll(false);
   AttachGrid();
   ::SetWindowLongPtr(m_rejectionList.m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   m_oldRejectionProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
@@ -464,8 +465,7 @@ void CShowStatistics::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
   if (scrolled == m_list.m_hWnd) {
     m_grid.OnVScroll(code, position, scrolled);
   } else if (scrolled == m_rejectionList.m_hWnd) {
-    m_rejectionList.Invalidate();
-    m_rejectionList.UpdateWindow();
+    RepaintList(m_rejectionList);
   }
   Default();
 }

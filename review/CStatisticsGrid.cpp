@@ -296,8 +296,10 @@ void CStatisticsGrid::OnMouseWheel(UINT, short delta, CPoint) {
 
 void CStatisticsGrid::OnVScroll(UINT code, UINT position, HWND scrollWindow) {
   if (scrollWindow != m_list->GetSafeHwnd()) return;
-  m_list->Invalidate();
-  m_list->UpdateWindow();
+  if (m_repaintBeforeScroll) {
+    m_list->Invalidate();
+    m_list->UpdateWindow();
+  }
   const int height = RowHeight(static_cast<int>(position));
   const int top = m_list->GetTopIndex();
   const int perPage = m_list->GetCountPerPage();

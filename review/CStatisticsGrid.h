@@ -46,6 +46,9 @@ class CStatisticsGrid {
   // Told each time the list passes a press or a scroll on to the owner:
   // the user is working this list.
   void SetListInputNote(std::function<void()> note) { m_listInputNote = std::move(note); }
+  // Whether a scroll-bar scroll first draws the list anew at once (so by
+  // default); a dialog that leaves the list to its own painting turns it off.
+  void SetRepaintBeforeScroll(bool repaint) { m_repaintBeforeScroll = repaint; }
 
   void NormalizeSelection();
   void InvalidateSelection();
@@ -99,4 +102,5 @@ class CStatisticsGrid {
   CRect m_lastFocusRect{0, 0, 0, 0};
   std::optional<COLORREF> m_listTextColour;
   std::function<void()> m_listInputNote;
+  bool m_repaintBeforeScroll = true;
 };

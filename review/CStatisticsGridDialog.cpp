@@ -70,8 +70,9 @@ BOOL CStatisticsGridDialog::OnMouseWheel(UINT flags, short delta, CPoint point) 
   return static_cast<BOOL>(Default());
 }
 
+// The grid draws its list anew itself; the dialog around it is left as it is.
 void CStatisticsGridDialog::OnVScroll(UINT code, UINT position, CScrollBar* bar) {
   HWND scrolled = bar ? bar->m_hWnd : nullptr;
   if (scrolled == m_list.m_hWnd) m_grid.OnVScroll(code, position, scrolled);
-  CReviewListDialog::OnVScroll(code, position, bar);
+  Default();
 }

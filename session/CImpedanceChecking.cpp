@@ -14,6 +14,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "dialogs/DialogItems.h"
+#include "dialogs/ListScrollRepaint.h"
 #include "mfc/CEdit.h"
 #include "mfc/CPaintDC.h"
 #include "session/FocuslineValues.h"
@@ -128,6 +129,7 @@ BEGIN_MESSAGE_MAP(CImpedanceChecking, CDeviceInputsDialog)
   ON_NOTIFY(LVN_ITEMCHANGED, CImpedanceChecking::kListId, &CImpedanceChecking::OnItemChanged)
   ON_WM_CTLCOLOR()
   ON_WM_PAINT()
+  ON_WM_VSCROLL()
   ON_MESSAGE(WM_HELP, &CImpedanceChecking::OnHelpRequest)
 END_MESSAGE_MAP()
 
@@ -195,6 +197,7 @@ bool CImpedanceChecking::FillImpedanceList() {
   const int widths[3] = {55, 55, 155};
   for (int column = 0; column < 9; ++column)
     m_list.InsertColumn(column, titles[column], LVCFMT_LEFT, column < 3 ? widths[column] : 60);
+  KeepListRepainted();
   CRecPhysChan& tested = TestedChannels();
   for (tested.MoveFirst(); !tested.IsEOF(); tested.MoveNext()) {
     const int channel = tested.PChannelNumber;
@@ -384,3 +387,7 @@ LRESULT CImpedanceChecking::OnHelpRequest(WPARAM, LPARAM lParam) {
 void CImpedanceChecking::OnOK() {
   if (CheckInputsAndClose(dynamic_cast<ISessionChannelSet*>(&m_channelSet))) CDialog::OnOK();
 }
+
+// The whole dialog, its picture and value labels with it, is drawn anew as
+// the list scrolls.
+void CImpedanceChecking::OnVScroll(UINT, UINT, CScrollBar*) { RepaintAtOnce(*this); }

@@ -51,6 +51,7 @@ class CImpedanceChecking : public CDeviceInputsDialog {
   afx_msg void OnItemChanged(NMHDR* notify, LRESULT* result);
   afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
   afx_msg void OnPaint();
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM lParam);
   afx_msg void OnGenerateReport();
   DECLARE_MESSAGE_MAP()

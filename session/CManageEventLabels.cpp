@@ -61,6 +61,7 @@ int PrefixEnd(const CString& label) { return label.Find(u')'); }
 BEGIN_MESSAGE_MAP(CManageEventLabels, CReviewListDialog)
   ON_NOTIFY(LVN_ITEMCHANGED, CManageEventLabels::kEventListId, &CManageEventLabels::OnEventItemChanged)
   ON_BN_CLICKED(CManageEventLabels::kSaveId, &CManageEventLabels::OnSave)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CManageEventLabels::CManageEventLabels(CMainFrame* owner)
@@ -262,3 +263,6 @@ void CManageEventLabels::OnCancel() {
   OfferUnsavedEdit();
   CReviewListDialog::OnCancel();
 }
+
+// Only the list that scrolls is drawn anew.
+void CManageEventLabels::OnVScroll(UINT, UINT, CScrollBar* bar) { RepaintScrolledList(bar, {&m_events}, m_details); }

@@ -51,6 +51,7 @@ class CManageEventLabels : public CReviewListDialog {
   void OnCancel() override;
   afx_msg void OnEventItemChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnSave();
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

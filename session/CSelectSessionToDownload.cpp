@@ -158,7 +158,8 @@ void CSelectSessionToDownload::SetDownloadDialogTexts() {
     const TCHAR letter[2] = {static_cast<TCHAR>(_T('A') + input), 0};
     m_sessionList.InsertColumn(kFirstInputColumn + input, letter, LVCFMT_LEFT, 45);
   }
-  PrepareList(m_deviceList);
+  // Only the session list is taken over: the device list scrolls on its own.
+  m_deviceList.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   m_deviceList.InsertColumn(0, LoadLangString(2767), LVCFMT_LEFT, 70);
 }
 

@@ -87,6 +87,7 @@ BEGIN_MESSAGE_MAP(CSelectSessions, CReviewListDialog)
   ON_NOTIFY(LVN_ITEMCHANGED, CSelectSessions::kSessionListId, &CSelectSessions::OnSessionItemChanged)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectSessions::kSourceListId, &CSelectSessions::OnSourceColumnClick)
   ON_NOTIFY(LVN_COLUMNCLICK, CSelectSessions::kSessionListId, &CSelectSessions::OnSessionColumnClick)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CSelectSessions::CSelectSessions(CWnd* owner, bool homeTrainer)
@@ -561,4 +562,9 @@ int CALLBACK CSelectSessions::CompareSessions(LPARAM first, LPARAM second, LPARA
   else if (sort.column == 2)
     result = CompareListTexts(a.description, b.description);
   return sort.ascending ? result : -result;
+}
+
+// Only the list that scrolls is drawn anew.
+void CSelectSessions::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  RepaintScrolledList(bar, {&m_sessionList}, m_sourceList);
 }

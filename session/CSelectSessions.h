@@ -59,6 +59,7 @@ class CSelectSessions : public CReviewListDialog {
   afx_msg void OnSessionItemChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnSourceColumnClick(NMHDR* header, LRESULT* result);
   afx_msg void OnSessionColumnClick(NMHDR* header, LRESULT* result);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -104,6 +104,7 @@ BEGIN_MESSAGE_MAP(CStartSession, CReviewListDialog)
   ON_NOTIFY(NM_DBLCLK, CStartSession::kClientListId, &CStartSession::OnClientDoubleClick)
   ON_NOTIFY(NM_DBLCLK, CStartSession::kSessionListId, &CStartSession::OnSessionDoubleClick)
   ON_MESSAGE(CStartSession::kComponentCheckDoneMessage, &CStartSession::OnComponentCheckDone)
+  ON_WM_VSCROLL()
 END_MESSAGE_MAP()
 
 CStartSession::CStartSession(CWnd* parent, bool openDisplay, int startMode)
@@ -474,4 +475,9 @@ int CALLBACK CStartSession::CompareSessionEntries(LPARAM first, LPARAM second, L
     default: break;
   }
   return order.ascending ? result : -result;
+}
+
+// Only the list that scrolls is drawn anew.
+void CStartSession::OnVScroll(UINT, UINT, CScrollBar* bar) {
+  RepaintScrolledList(bar, {&m_clientList, &m_sessionList}, m_screens);
 }

@@ -113,6 +113,7 @@ class CStartSession : public CReviewListDialog {
   afx_msg void OnClientDoubleClick(NMHDR* header, LRESULT* result);
   afx_msg void OnSessionDoubleClick(NMHDR* header, LRESULT* result);
   afx_msg LRESULT OnComponentCheckDone(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnVScroll(UINT code, UINT position, CScrollBar* bar);
   DECLARE_MESSAGE_MAP()
 
  private:

@@ -50,4 +50,12 @@ inline bool ScrollRepaintsAtOnce(HWND marked, HWND list, POINT at) {
   return ShownPixel(marked, at) != kStaleMark;
 }
 
+// True when a list scrolled a line down is drawn anew at once, looked at
+// near the bottom of its rows (below its header).
+inline bool ScrollRepaintsTheList(HWND list) {
+  RECT rows{};
+  GetClientRect(list, &rows);
+  return ScrollRepaintsAtOnce(list, list, POINT{rows.right / 2, rows.bottom - 4});
+}
+
 }  // namespace testsupport

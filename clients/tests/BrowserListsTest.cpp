@@ -4,11 +4,22 @@
 #include "BrowserTest.h"
 #include "acquisition/AcquisitionValues.h"
 #include "datafiles/SessionValues.h"
+#include "testsupport/ScrollRepaint.h"
 
 namespace {
 
 using namespace browsertest;
 using Dlg = CMainDatabaseDlg;
+
+// Each list, scrolled, is drawn anew at once.
+TEST_F(BrowserTest, ScrollingRepaintsTheScrolledListAtOnce) {
+  WriteSettings(0, 0);
+  AddClients({{_T("Ana"), _T("Ruiz")}});
+  RunBrowser([](Dlg&, HWND hwnd) {
+    for (int id : {Dlg::kClientList, Dlg::kSessionList})
+      EXPECT_TRUE(testsupport::ScrollRepaintsTheList(::GetDlgItem(hwnd, id))) << id;
+  });
+}
 
 TEST_F(BrowserTest, ArchivedClientsAreHiddenAndInactivityMarksOnlyPastThePeriod) {
   WriteSettings(30, 0);

@@ -11,6 +11,7 @@
 #include "reports/CReportFactory.h"
 #include "reports/CXmlDocument.h"
 #include "reports/ReportOutput.h"
+#include "testsupport/ScrollRepaint.h"
 #include "win32/Drives.h"
 #include "win32/Utf.h"
 #include "xml/XmlDocument.h"
@@ -199,6 +200,14 @@ TEST_F(HomeTrainerReportTest, ListsTheClientsWithTheirSessionsAndWipesTheStickAf
   EXPECT_FALSE(fs::exists(trainer));
   EXPECT_TRUE(fs::exists(drive));
   EXPECT_EQ(RememberedDrive(), _T("E:\\"));
+}
+
+// Each list, scrolled, is drawn anew at once.
+TEST_F(HomeTrainerReportTest, ScrollingRepaintsTheScrolledListAtOnce) {
+  ShowReport([&](HWND dialog) {
+    for (int id : {Report::kClientListId, Report::kSessionListId, Report::kPrescriptionListId})
+      EXPECT_TRUE(testsupport::ScrollRepaintsTheList(::GetDlgItem(dialog, id))) << id;
+  });
 }
 
 // Importing goes through every client folder; once done the button is

@@ -5,6 +5,7 @@
 #include "BrowserTest.h"
 #include "datafiles/SessionFolders.h"
 #include "session/CSelectSessions.h"
+#include "testsupport/ScrollRepaint.h"
 
 namespace trendsessionchoicetest {
 
@@ -60,6 +61,18 @@ class TrendSessionChoice : public BrowserTest {
   static void Ok(HWND window) { ::SendMessage(window, WM_COMMAND, IDOK, 0); }
 
 };
+
+// Each list, scrolled, is drawn anew at once.
+TEST_F(TrendSessionChoice, ScrollingRepaintsTheScrolledListAtOnce) {
+  AddScriptSession(1, 45001);
+  Dlg dialog(nullptr, false);
+  Run(dialog, [&](HWND window) {
+    SelectRows(window, Dlg::kSourceListId, {0});
+    for (int id : {Dlg::kSourceListId, Dlg::kSessionListId})
+      EXPECT_TRUE(testsupport::ScrollRepaintsTheList(::GetDlgItem(window, id))) << id;
+    ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+  });
+}
 
 TEST_F(TrendSessionChoice, ScriptSessionsLeaveOutCompressedAndJumpedOnesAndNeedOne) {
   AddScriptSession(1, 45001);

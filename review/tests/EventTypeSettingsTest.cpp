@@ -98,6 +98,23 @@ TEST_F(EventTypeSettings, StoredValuesOutsideTheRangesShowAsTheyAreAndSelectWith
   });
 }
 
+// A scroll of the list paints at once what of the dialog waits to be
+// painted, and nothing when nothing waits.
+TEST_F(EventTypeSettings, ScrollingPaintsWhatWaitsToBePaintedAtOnce) {
+  CEventTypeSettings dialog(nullptr);
+  Run(dialog, CEventTypeSettings::IDD, [&](HWND hwnd) {
+    const HWND list = ::GetDlgItem(hwnd, CEventTypeSettings::kListId);
+    ::UpdateWindow(hwnd);
+    const PaintCount paints({hwnd});
+    ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    const RECT waiting{0, 0, 4, 4};
+    ::InvalidateRect(hwnd, &waiting, TRUE);
+    ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 1);
+  });
+}
+
 TEST_F(EventTypeSettings, OkWithoutChangesWritesNothing) {
   CEventTypeSettings dialog(nullptr);
   EXPECT_EQ(Run(dialog, CEventTypeSettings::IDD, [](HWND hwnd) { Click(hwnd, IDOK); }), IDOK);

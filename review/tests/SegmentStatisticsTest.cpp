@@ -224,6 +224,22 @@ TEST_F(SegmentStatistics, OneRowPerChannelAndItemWithItsValuesAndRejectedTime) {
   EXPECT_EQ(screen.asked.front(), std::make_pair(0.0, 2.25));
 }
 
+// Scrolling draws the grid anew at once; the dialog around it is left as
+// it is.
+TEST_F(SegmentStatistics, ScrollingRepaintsTheGridAndNotTheDialog) {
+  MakeScreenFile({ControlRow(1, 4, 0, 0)});
+  FakeGraph& graph = AddGraph(1, 4, {{3, _T("EMG"), -1}});
+  screen.channels[3] = {{1.5f, 2.0f}, 4, 0};
+  graph.SetSegment(0, 0.5);
+  RunAndRead(graph, [](HWND hwnd) {
+    const HWND list = ::GetDlgItem(hwnd, SegmentDlg::kListId);
+    const reviewtest::PaintCount paints({hwnd, list});
+    ::SendMessage(list, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+    EXPECT_GE(paints.Of(list), 1);
+  });
+}
+
 // An item is read at the frame the channel's algorithm in the channel set
 // gives, whatever the graph's axis counts: three values a frame (algorithm
 // 85) where the graph counts two. Item 1 is 10, 20, 30.

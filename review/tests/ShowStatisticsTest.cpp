@@ -256,6 +256,29 @@ TEST_F(ShowStatistics, TheWheelScrollsTheStatisticsOnlyAfterAPressInThem) {
   });
 }
 
+// A scroll of the rejection list draws it anew at once; the statistics
+// are scrolled without it, and neither draws the dialog around them.
+TEST_F(ShowStatistics, ScrollingRepaintsOnlyTheRejectionListAtOnce) {
+  MakeScript(3);
+  for (int i = 0; i < 40; ++i) AddItem(0, 1, 7, float(i));
+  AddSessionSegment(10.0, 20.0, 1);
+  Dlg dialog(nullptr, nullptr, lists.data(), true, true, -1, nullptr);
+  RunDialog(dialog, [&](HWND hwnd) {
+    const HWND statistics = ::GetDlgItem(hwnd, Dlg::kListId);
+    const HWND rejection = ::GetDlgItem(hwnd, Dlg::kRejectionListId);
+    ::UpdateWindow(hwnd);
+    ::UpdateWindow(statistics);
+    ::UpdateWindow(rejection);
+    const reviewtest::PaintCount paints({hwnd, statistics, rejection});
+    ::SendMessage(statistics, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_GT(ListOf(hwnd, Dlg::kListId).GetTopIndex(), 0);
+    EXPECT_EQ(paints.Of(statistics), 0);
+    ::SendMessage(rejection, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_GE(paints.Of(rejection), 1);
+    EXPECT_EQ(paints.Of(hwnd), 0);
+  });
+}
+
 TEST_F(ShowStatistics, ReviewShowsRejectionTimePerActivityLeavingJumpedOverActivitiesOut) {
   MakeScript(3);
   // Activity 2 was jumped over to 3: it does not count and takes no time.

@@ -32,6 +32,7 @@
 #include "session/CImpedanceChecking.h"
 #include "session/FocuslineValues.h"
 #include "testsupport/DialogDriving.h"
+#include "testsupport/ScrollRepaint.h"
 #include "win32/Responder.h"
 #include "win32/Utf.h"
 #include "gdi/WindowDc.h"
@@ -154,6 +155,13 @@ TEST_F(ImpedanceChecking, ListsTheImpedanceSensorsAndShowsEachResultInItsColour)
 // Close first checks the inputs' sensors, each on the input's own device
 // channel (the bridge numbers them by input): every sensor is the one the
 // channel set names, so the dialog closes without a word.
+// While the list scrolls the whole dialog is drawn anew at once.
+TEST_F(ImpedanceChecking, TheDialogIsRedrawnAtOnceAsItsListScrolls) {
+  Run([&](Dlg&, HWND hwnd) {
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(hwnd, ::GetDlgItem(hwnd, Dlg::kListId), POINT{2, 2}));
+  });
+}
+
 TEST_F(ImpedanceChecking, CloseAsksEachInputsOwnDeviceChannelForItsSensor) {
   const BYTE protocol = g_nCurrentEncoderProtocol;
   g_nCurrentEncoderProtocol = 1;

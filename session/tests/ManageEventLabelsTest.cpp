@@ -22,6 +22,7 @@
 #include "review/SessionWindowIds.h"
 #include "session/CManageEventLabels.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/ScrollRepaint.h"
 #include "win32/Responder.h"
 
 namespace manage_labels_test {
@@ -107,6 +108,22 @@ class ManageEventLabels : public ::testing::Test {
   CMainFrame* frame = nullptr;
   fs::path folder;
 };
+
+// Each list, scrolled, is drawn anew at once (the details show for a
+// settings event).
+TEST_F(ManageEventLabels, ScrollingRepaintsTheScrolledListAtOnce) {
+  g_bODMultiSetting = true;
+  const fs::path settings = sessiontest::DataRoot() / "SettingsTemp.dat";
+  fs::copy_file(sessiontest::AppFolder() / "Settings.emp", settings);
+  ASSERT_TRUE(WriteSessionFileTrailer(sessiontest::SuitePath(settings), false, true));
+  AddSessionEvent(5.0, kEventSettingsChanged, u"(K3) MS2");
+  RunCommand([&](HWND dialog) {
+    Select(dialog, 0);
+    for (int id : {Dlg::kEventListId, Dlg::kDetailsListId})
+      EXPECT_TRUE(testsupport::ScrollRepaintsTheList(::GetDlgItem(dialog, id))) << id;
+    Press(dialog, IDCANCEL);
+  });
+}
 
 TEST_F(ManageEventLabels, RenamingAnEntryMarkerRenamesItsOwnExitMarkerOnly) {
   AddSessionEvent(1.0, kEventUserMarker, u"Note");

@@ -49,6 +49,7 @@
 #include "win32/ShellBrowse.h"
 #include "win32/Path.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/ScrollRepaint.h"
 #include "win32/Responder.h"
 
 namespace {
@@ -451,6 +452,16 @@ TEST_F(SessionToDownloadTest, ADeviceRowListsItsSessionsAndTheUpdateButtonListsT
   EXPECT_EQ(g_wearable.calls[2], "InitWearableLink");
   EXPECT_NE(std::find(g_wearable.calls.begin(), g_wearable.calls.end(), "OpenWearableDevice 0"), g_wearable.calls.end())
       << "the only device found by the update is opened";
+}
+
+// The session list redraws the dialog at once as it scrolls; the device
+// list scrolls without redrawing it.
+TEST_F(SessionToDownloadTest, OnlyTheSessionListRedrawsTheDialogAsItScrolls) {
+  g_wearable.devices = {u"T1", u"T2"};
+  Open(DownloadDlg::kWearableSource, [&](HWND window) {
+    EXPECT_TRUE(testsupport::ScrollRepaintsAtOnce(window, ::GetDlgItem(window, DownloadDlg::kSessionListId), POINT{2, 2}));
+    EXPECT_FALSE(testsupport::ScrollRepaintsAtOnce(window, ::GetDlgItem(window, DownloadDlg::kDeviceListId), POINT{2, 2}));
+  });
 }
 
 TEST_F(SessionToDownloadTest, NoDeviceInterfaceOrNoDeviceIsToldAndListsNothing) {

@@ -29,6 +29,7 @@
 #include "session/CStartSession.h"
 #include "datafiles/TVirtChannelSettings.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/ScrollRepaint.h"
 #include "tools/upgrade/tests/OldScreens.h"
 #include "win32/Utf.h"
 #include "win32/Window.h"
@@ -231,6 +232,17 @@ TEST_F(StartSessionTest, ASelectedSessionListsItsScreensAndDefiningANewSessionEn
   Run(again, [&](HWND window) {
     EXPECT_TRUE(Enabled(window, CStartSession::kStartId));
     EXPECT_EQ(ListCount(window, CStartSession::kScreenListId), 2);
+  });
+}
+
+// Each list, scrolled, is drawn anew at once.
+TEST_F(StartSessionTest, ScrollingRepaintsTheScrolledListAtOnce) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr", u"B.scr"}});
+  CStartSession dialog(nullptr, true, 0);
+  Run(dialog, [&](HWND window) {
+    SelectRow(window, CStartSession::kSessionListId, 0);
+    for (int id : {CStartSession::kClientListId, CStartSession::kSessionListId, CStartSession::kScreenListId})
+      EXPECT_TRUE(testsupport::ScrollRepaintsTheList(::GetDlgItem(window, id))) << id;
   });
 }
 
