@@ -246,18 +246,18 @@ void CToneScaleSelect::PlayNote(int note) {
   m_sounding = true;
 }
 
+// Ends the sounding and its count of timer ticks.
 void CToneScaleSelect::SilenceNote() {
   if (m_sounding && m_currentNote >= 0) MidiNoteOff(kPreviewChannel, m_currentNote);
   m_sounding = false;
+  m_ticks = 0;
 }
 
 // The count runs from when sounding began: notes struck meanwhile end with
 // the first.
 void CToneScaleSelect::OnTimer(UINT_PTR id) {
   if (id != kNoteTimerId || !m_sounding) return;
-  if (++m_ticks <= kNoteHoldTicks) return;
-  m_ticks = 0;
-  SilenceNote();
+  if (++m_ticks > kNoteHoldTicks) SilenceNote();
 }
 
 void CToneScaleSelect::OnAlarmMode() {
