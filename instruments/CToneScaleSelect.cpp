@@ -186,17 +186,25 @@ void CToneScaleSelect::ShowStartOctave() {
 }
 
 void CToneScaleSelect::ApplyMode(bool preview) {
-  if (FeedbackMode == kAlarm) {
-    if (!m_alarmLayout) {
-      SetDlgItemText(kHintId, LoadLangString(6141));
-      SetDlgItemText(kStartTitleId, LoadLangString(1314));
-      ShowDlgItems(*this, {kOctavesTitleId, kOctavesEditId, kKeyTitleId, kKeyListId, kOctavesSpinId}, false);
-      m_startSpin.SetRange32(0, kHighestNote);
-      m_alarmLayout = true;
-    }
-    if (m_previewEnabled) PlayNote(LowestTone);
-    return;
+  if (FeedbackMode == kAlarm)
+    ApplyAlarmMode();
+  else
+    ApplyScaleMode(preview);
+  UpdateData(FALSE);
+}
+
+void CToneScaleSelect::ApplyAlarmMode() {
+  if (!m_alarmLayout) {
+    SetDlgItemText(kHintId, LoadLangString(6141));
+    SetDlgItemText(kStartTitleId, LoadLangString(1314));
+    ShowDlgItems(*this, {kOctavesTitleId, kOctavesEditId, kKeyTitleId, kKeyListId, kOctavesSpinId}, false);
+    m_startSpin.SetRange32(0, kHighestNote);
+    m_alarmLayout = true;
   }
+  if (m_previewEnabled) PlayNote(LowestTone);
+}
+
+void CToneScaleSelect::ApplyScaleMode(bool preview) {
   SetDlgItemText(kHintId, LoadLangString(6006));
   if (m_alarmLayout) {
     // Back from the alarm: one octave of C major from octave 6.
@@ -215,7 +223,9 @@ void CToneScaleSelect::ApplyMode(bool preview) {
     m_alarmLayout = false;
   }
   if (!preview || !m_previewEnabled) {
-    m_sounding = false;
+    // A scale's last note is held: without a new preview it would go on
+    // sounding with nothing left to end it.
+    SilenceNote();
     return;
   }
   PlayScale();
@@ -234,15 +244,20 @@ void CToneScaleSelect::PlayNote(int note) {
   MidiSwitchNote(kPreviewChannel, m_currentNote, note, MidiProgram);
   m_currentNote = note;
   m_sounding = true;
+}
+
+// Ends the sounding and its count of timer ticks.
+void CToneScaleSelect::SilenceNote() {
+  if (m_sounding && m_currentNote >= 0) MidiNoteOff(kPreviewChannel, m_currentNote);
+  m_sounding = false;
   m_ticks = 0;
 }
 
+// The count runs from when sounding began: notes struck meanwhile end with
+// the first.
 void CToneScaleSelect::OnTimer(UINT_PTR id) {
   if (id != kNoteTimerId || !m_sounding) return;
-  if (++m_ticks <= kNoteHoldTicks) return;
-  if (m_currentNote >= 0) MidiNoteOff(kPreviewChannel, m_currentNote);
-  m_ticks = 0;
-  m_sounding = false;
+  if (++m_ticks > kNoteHoldTicks) SilenceNote();
 }
 
 void CToneScaleSelect::OnAlarmMode() {

@@ -76,8 +76,11 @@ class CToneScaleSelect : public CDialog {
   int HighestStart() const { return FeedbackMode == kDown ? 11 : 10; }
   int MostOctaves() const { return FeedbackMode == kDown ? LowestTone - 1 : 11 - LowestTone; }
   void ApplyMode(bool preview);
+  void ApplyAlarmMode();
+  void ApplyScaleMode(bool preview);
   void PlayScale();
   void PlayNote(int note);
+  void SilenceNote();
   void ShowStartOctave();
 
   CListBox m_programs;

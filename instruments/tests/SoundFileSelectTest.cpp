@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "DialogDriving.h"
+#include "dialogs/MidiOutput.h"
 #include "ScreenFiles.h"
 #include "instruments/CSoundFileSelect.h"
 #include "instruments/CToneScaleSelect.h"
 #include "RenderProbe.h"
 #include "ScopedEnvironment.h"
 #include "sound/FmodSystem.h"
+#include "sound/MidiOut.h"
 #include "win32/Message.h"
 #include "win32/Utf.h"
 
@@ -279,6 +281,79 @@ TEST_F(SoundFileSelectTest, TheToneDialogLaysItselfOutForTheInstrumentsCondition
     EXPECT_EQ(selected, 96);
     EXPECT_EQ(startTitle, Text(1315)) << "a scale names its start over the start edit";
   }
+}
+
+// The tone dialog's preview is heard on its MIDI channel; the dialog's
+// timer ticks are sent by hand so that the count does not hang on the
+// machine's speed.
+class TonePreviewTest : public SoundFileSelectTest {
+ protected:
+  void SetUp() override {
+    SoundFileSelectTest::SetUp();
+    sound::SetMidiOutputToMemory(true);
+  }
+  static bool Sounding(int note) { return IsMidiNoteOn(CToneScaleSelect::kPreviewChannel, note); }
+  static void Ticks(HWND hwnd, int count) {
+    for (int i = 0; i < count; ++i) SendMessage(hwnd, WM_TIMER, CToneScaleSelect::kNoteTimerId, 0);
+  }
+  static void StepStart(HWND hwnd, int delta) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = GetDlgItem(hwnd, CToneScaleSelect::kStartSpinId);
+    change.hdr.idFrom = static_cast<UINT_PTR>(CToneScaleSelect::kStartSpinId);
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = delta;
+    SendMessage(hwnd, WM_NOTIFY, change.hdr.idFrom, reinterpret_cast<LPARAM>(&change));
+  }
+  static void ChooseProgram(HWND hwnd, int position, WORD notice) {
+    const HWND list = GetDlgItem(hwnd, CToneScaleSelect::kProgramListId);
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(position), 0);
+    SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CToneScaleSelect::kProgramListId, notice), reinterpret_cast<LPARAM>(list));
+  }
+};
+
+// A preview note dies on the eleventh tick after sounding began: stepping
+// the alarm note on meanwhile does not give the new note a fresh second.
+TEST_F(TonePreviewTest, TheAlarmNoteStopsElevenTicksAfterThePreviewBegan) {
+  CToneScaleSelect dialog(nullptr);
+  dialog.ThresholdInput = 1;
+  dialog.FeedbackMode = CToneScaleSelect::kAlarm;
+  dialog.LowestTone = 60;
+  std::vector<bool> heard;
+  Run(dialog, CToneScaleSelect::IDD, [&](HWND hwnd) {
+    StepStart(hwnd, 1);
+    heard.push_back(Sounding(61));
+    Ticks(hwnd, 5);
+    StepStart(hwnd, 1);
+    heard.push_back(Sounding(61));
+    heard.push_back(Sounding(62));
+    Ticks(hwnd, 5);
+    heard.push_back(Sounding(62));
+    Ticks(hwnd, 1);
+    heard.push_back(Sounding(62));
+  });
+  EXPECT_EQ(heard, (std::vector<bool>{true, false, true, true, false}));
+}
+
+// A scale's last note is left sounding; choosing another program, which
+// previews nothing, silences it rather than leaving it held.
+TEST_F(TonePreviewTest, AProgramChosenWithoutPreviewSilencesTheScalesLastNote) {
+  CToneScaleSelect dialog(nullptr);
+  dialog.ThresholdInput = 1;
+  dialog.FeedbackMode = CToneScaleSelect::kUp;
+  dialog.LowestTone = 6;
+  dialog.HighestTone = 1;
+  bool afterScale = false, afterChoice = true, afterTicks = true;
+  Run(dialog, CToneScaleSelect::IDD, [&](HWND hwnd) {
+    ChooseProgram(hwnd, 19, LBN_DBLCLK);  // a church organ holds its notes
+    afterScale = Sounding(72);
+    ChooseProgram(hwnd, 20, LBN_SELCHANGE);
+    afterChoice = Sounding(72);
+    Ticks(hwnd, 11);
+    afterTicks = Sounding(72);
+  });
+  EXPECT_TRUE(afterScale) << "the scale of C from octave 6 ends on note 72";
+  EXPECT_FALSE(afterChoice);
+  EXPECT_FALSE(afterTicks);
 }
 
 }  // namespace
