@@ -265,24 +265,32 @@ TEST_F(LinkInstrument, ALinkWithoutARowGetsOneOnItsFirstSaveAndKeepsIt) {
   host.RemoveInstrument(&link);
 }
 
-TEST_F(LinkInstrument, TheSettingsItemIsGreyedInReviewAndWhileRunning) {
+TEST_F(LinkInstrument, TheSettingsItemIsGreyedInReviewAndWhileTheSessionRuns) {
+  // Between two activities of a script the instruments are stopped while
+  // the session still runs: the settings stay greyed then too.
   struct Case {
     int mode;
-    bool running;
+    bool sessionRunning;
+    bool displayRunning;
     Item settings;
-  } cases[] = {{kSessionLive, false, Item::Enabled}, {kSessionLive, true, Item::Greyed},
-               {kSessionReview, false, Item::Greyed}};
+  } cases[] = {{kSessionLive, false, false, Item::Enabled},
+               {kSessionLive, true, true, Item::Greyed},
+               {kSessionLive, true, false, Item::Greyed},
+               {kSessionReview, false, false, Item::Greyed}};
   for (const Case& c : cases) {
     TheReviewState().sessionMode = c.mode;
+    TheReviewState().running = c.sessionRunning;
     CLinkInstrument link(&screen);
-    link.m_running = c.running;
+    if (c.displayRunning) link.StartDisplay();
     CMenu menu;
     const HMENU popup = link.BuildContextMenu(menu);
-    EXPECT_EQ(ItemOf(popup, CLinkInstrument::kEditSettings), c.settings);
+    EXPECT_EQ(ItemOf(popup, CLinkInstrument::kEditSettings), c.settings)
+        << "mode " << c.mode << ", session running " << c.sessionRunning << ", display running " << c.displayRunning;
     EXPECT_EQ(ItemOf(popup, CLinkInstrument::kHide), Item::Enabled);
     EXPECT_EQ(::GetMenuItemCount(popup), 2);
   }
   TheReviewState().sessionMode = kSessionLive;
+  TheReviewState().running = false;
 }
 
 }  // namespace
