@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MenuProbe.h"
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "instruments/CLinkInstrument.h"
 #include "instruments/ReviewState.h"
@@ -246,6 +247,26 @@ TEST_F(LinkInstrument, LoadsItsRowIntoAWindowOfFixedSizeAndSavesIt) {
   EXPECT_DOUBLE_EQ(row.StopDelay, 2.5);
   EXPECT_TRUE(row.InputNot1);
   EXPECT_EQ(row.LinkName, CString(u"Both"));
+}
+
+// Around its name and picture the window shows the instrument's background,
+// the colour of its ring, not the grey of a plain dialog.
+TEST_F(LinkInstrument, AroundItsNameAndPictureTheWindowShowsItsBackground) {
+  AddControl(4, CLinkInstrument::kType, 40, 8, 52, 64);
+  AddRow<CRecLinkInfo>(screenPath, [](CRecLinkInfo& r) {
+    r.ControlID = 4;
+    r.LinkName = u"Both";
+  });
+  CTestHost& host = OpenScreen();
+  host.LoadScreenInstruments(false, true);
+  auto* link = dynamic_cast<CLinkInstrument*>(host.FindInstrument(-1, 4, true));
+  ASSERT_NE(link, nullptr);
+  RenderProbe probe(link->m_hWnd, "link_background");
+  const COLORREF ring = probe.At(0, 32);
+  EXPECT_NE(ring, ::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF);
+  for (const POINT corner : {POINT{3, 61}, POINT{48, 61}, POINT{48, 40}}) {
+    EXPECT_EQ(probe.At(corner.x, corner.y), ring) << corner.x << ", " << corner.y;
+  }
 }
 
 TEST_F(LinkInstrument, ALinkWithoutARowGetsOneOnItsFirstSaveAndKeepsIt) {
