@@ -381,10 +381,14 @@ void C3DInstrument::ProcessBlock(const float* samples, int count, const BlockHea
   for (int s = 0; s < spectra; ++s) {
     if (++m_spectraCounted < m_layout.decimation) continue;
     m_spectraCounted = 0;
-    if (m_rowTime < m_timeStart) continue;
-    AddRow(samples + s * shape->bins, shape->bins, Reviewing() ? collected : surface.points);
-    m_rowTime += m_layout.period;
-    m_firstRow = false;
+    // A row due before the window's start is not drawn but still counts: a
+    // full count scrolls the window back to the row time, so spectra that
+    // start after the window moved on are not dropped for good.
+    if (m_rowTime >= m_timeStart) {
+      AddRow(samples + s * shape->bins, shape->bins, Reviewing() ? collected : surface.points);
+      m_rowTime += m_layout.period;
+      m_firstRow = false;
+    }
     if (++m_rows >= m_layout.rows && !Reviewing()) {
       if (paging)
         PageForward();

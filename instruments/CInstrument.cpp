@@ -200,6 +200,14 @@ void CInstrument::DeselectInstrument() {
   if (GetInstrumentType() == kVideoStreamType) ActivateVideoWindow();
 }
 
+void CInstrument::EraseInBackgroundColour(HDC dc) {
+  CRect client;
+  GetClientRect(&client);
+  const HBRUSH brush = ::CreateSolidBrush(m_backgroundColor);
+  ::FillRect(dc, &client, brush);
+  ::DeleteObject(brush);
+}
+
 CRect CInstrument::FrameRing() const {
   CRect rect;
   GetWindowRect(&rect);
@@ -427,6 +435,12 @@ LRESULT CInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // The ring follows the background colour the instrument has now.
       ColourFrame();
       break;
+    case WM_ERASEBKGND:
+      // What the controls leave of the client area shows the instrument's
+      // own background, as its ring does; a transparent one shows the screen.
+      if (IsTransparent()) break;
+      EraseInBackgroundColour(reinterpret_cast<HDC>(wParam));
+      return TRUE;
     case WM_SETCURSOR:
       // A press anywhere on the instrument, its controls included (they
       // pass the question up), chooses it; a plain move tells the host.

@@ -389,6 +389,7 @@ class CInstrument : public CDialog {
 
  private:
   CRect FrameRing() const;
+  void EraseInBackgroundColour(HDC dc);
   // The border's colour: the selection colour for the current instrument,
   // else the background colour.
   void ColourFrame();

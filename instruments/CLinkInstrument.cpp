@@ -347,7 +347,9 @@ bool CLinkInstrument::EditSettings(ActionConnections* sources) {
 
 HMENU CLinkInstrument::BuildContextMenu(CMenu& menu) {
   if (!menu.CreatePopupMenu()) return nullptr;
-  const bool locked = CurrentSessionMode() == kSessionReview || m_running;
+  // The session's running flag, not this link's: between two activities of
+  // a script the instruments stand still while the session runs on.
+  const bool locked = CurrentSessionMode() == kSessionReview || TheReviewState().running;
   menu.AppendMenu(MF_STRING | Greyed(locked), kEditSettings, LoadLangString(1078));
   menu.AppendMenu(MF_STRING, kHide, LoadLangString(2307));
   return menu.m_hMenu;

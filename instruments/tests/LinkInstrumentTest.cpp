@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MenuProbe.h"
+#include "RenderProbe.h"
 #include "ScreenFiles.h"
 #include "instruments/CLinkInstrument.h"
 #include "instruments/ReviewState.h"
@@ -248,6 +249,26 @@ TEST_F(LinkInstrument, LoadsItsRowIntoAWindowOfFixedSizeAndSavesIt) {
   EXPECT_EQ(row.LinkName, CString(u"Both"));
 }
 
+// Around its name and picture the window shows the instrument's background,
+// the colour of its ring, not the grey of a plain dialog.
+TEST_F(LinkInstrument, AroundItsNameAndPictureTheWindowShowsItsBackground) {
+  AddControl(4, CLinkInstrument::kType, 40, 8, 52, 64);
+  AddRow<CRecLinkInfo>(screenPath, [](CRecLinkInfo& r) {
+    r.ControlID = 4;
+    r.LinkName = u"Both";
+  });
+  CTestHost& host = OpenScreen();
+  host.LoadScreenInstruments(false, true);
+  auto* link = dynamic_cast<CLinkInstrument*>(host.FindInstrument(-1, 4, true));
+  ASSERT_NE(link, nullptr);
+  RenderProbe probe(link->m_hWnd, "link_background");
+  const COLORREF ring = probe.At(0, 32);
+  EXPECT_NE(ring, ::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF);
+  for (const POINT corner : {POINT{3, 61}, POINT{48, 61}, POINT{48, 40}}) {
+    EXPECT_EQ(probe.At(corner.x, corner.y), ring) << corner.x << ", " << corner.y;
+  }
+}
+
 TEST_F(LinkInstrument, ALinkWithoutARowGetsOneOnItsFirstSaveAndKeepsIt) {
   CTestHost& host = OpenScreen();
   CLinkInstrument link(&host);
@@ -265,24 +286,32 @@ TEST_F(LinkInstrument, ALinkWithoutARowGetsOneOnItsFirstSaveAndKeepsIt) {
   host.RemoveInstrument(&link);
 }
 
-TEST_F(LinkInstrument, TheSettingsItemIsGreyedInReviewAndWhileRunning) {
+TEST_F(LinkInstrument, TheSettingsItemIsGreyedInReviewAndWhileTheSessionRuns) {
+  // Between two activities of a script the instruments are stopped while
+  // the session still runs: the settings stay greyed then too.
   struct Case {
     int mode;
-    bool running;
+    bool sessionRunning;
+    bool displayRunning;
     Item settings;
-  } cases[] = {{kSessionLive, false, Item::Enabled}, {kSessionLive, true, Item::Greyed},
-               {kSessionReview, false, Item::Greyed}};
+  } cases[] = {{kSessionLive, false, false, Item::Enabled},
+               {kSessionLive, true, true, Item::Greyed},
+               {kSessionLive, true, false, Item::Greyed},
+               {kSessionReview, false, false, Item::Greyed}};
   for (const Case& c : cases) {
     TheReviewState().sessionMode = c.mode;
+    TheReviewState().running = c.sessionRunning;
     CLinkInstrument link(&screen);
-    link.m_running = c.running;
+    if (c.displayRunning) link.StartDisplay();
     CMenu menu;
     const HMENU popup = link.BuildContextMenu(menu);
-    EXPECT_EQ(ItemOf(popup, CLinkInstrument::kEditSettings), c.settings);
+    EXPECT_EQ(ItemOf(popup, CLinkInstrument::kEditSettings), c.settings)
+        << "mode " << c.mode << ", session running " << c.sessionRunning << ", display running " << c.displayRunning;
     EXPECT_EQ(ItemOf(popup, CLinkInstrument::kHide), Item::Enabled);
     EXPECT_EQ(::GetMenuItemCount(popup), 2);
   }
   TheReviewState().sessionMode = kSessionLive;
+  TheReviewState().running = false;
 }
 
 }  // namespace

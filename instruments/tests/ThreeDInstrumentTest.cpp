@@ -120,6 +120,29 @@ TEST_F(ThreeDInstrumentTest, RowsScrollThroughTheWindowDroppingTheOldestOrPage) 
   EXPECT_DOUBLE_EQ(time.minimum, 5.0);
 }
 
+// A channel whose first spectrum comes only after the first time window has
+// gone by (the window moved on without it) still fills the surface.
+TEST_F(ThreeDInstrumentTest, SpectraThatStartAfterTheFirstWindowStillReachTheSurface) {
+  TheReviewState().blocksPerSecond = 8;
+  TheReviewState().displayMode = 0;
+  C3DInstrument* d = Load();
+  ASSERT_NE(d, nullptr);
+  InputDescriptor clock;
+  ASSERT_TRUE(d->GetDataInput(1, clock));
+  ASSERT_EQ(clock.channel, 0);
+  ConsumerBlockInfo tick;
+  for (int k = 1; k <= 48; ++k) {
+    tick.time = k * 0.125;
+    clock.callback(nullptr, &tick, 0, clock.context);
+  }
+  Deliver(*d, 41);
+  const charts::TSeries& surface = d->m_chart.GetChart()->Series(C3DInstrument::kSurface);
+  ASSERT_EQ(surface.points.size(), 17u);
+  const charts::TAxis& time = d->m_chart.GetChart()->Axis(charts::TAxisId::Depth);
+  EXPECT_GE(surface.points.front().z, time.minimum);
+  EXPECT_LE(surface.points.front().z, time.maximum);
+}
+
 TEST_F(ThreeDInstrumentTest, InReviewTheMarkerPlaneRisesWithAnAutoScaledMaximum) {
   TheReviewState().sessionMode = kSessionReview;
   TheReviewState().blocksPerSecond = 8;
