@@ -149,11 +149,9 @@ void CReviewSet::LoadRecordedSettingChanges() {
   m_bMultiSettingsInForce = m_bHasMultiSettingFile && GetMultiSettingsCount() > 0 && g_bODMultiSetting;
 }
 
-// The session's settings are brought in line with the current channel set;
-// the working "SettingsTemp.dat" is copied from them, or rebuilt for a
-// review on another channel set.
+// The working "SettingsTemp.dat" is copied from the session's settings, or
+// rebuilt for a review on another channel set.
 bool CReviewSet::PrepareWorkingCopies() {
-  if (!SyncSettingsWithChannelSet(m_hWnd, SessionSettingsPath())) return false;
   if (m_bMultiSettingsInForce) {
     LoadFromSessionRow();
     CString channelSet;
@@ -266,7 +264,7 @@ BOOL CReviewSet::OnInitDialog() {
   // channel set, whatever an earlier review froze.
   acq::Acquisition().m_values.settingsFrozen = false;
   g_bSessionStartPending = true;
-  if (!ReadSessionRow()) {
+  if (!SyncSettingsWithChannelSet(m_hWnd, SessionSettingsPath()) || !ReadSessionRow()) {
     EndDialog(IDCANCEL);
     return TRUE;
   }
@@ -335,6 +333,7 @@ void CReviewSet::OnEditVCSettings() {
     }
   }
   CVCSettings editor(this, CVCSettings::kFromReview, -1, &channelSet, false);
+  editor.m_bOpenSession = m_bOpenSession;
   editor.DoModal();
   if (!m_bMultiSettingsInForce && editor.m_bSettingsChanged &&
       SaveVirtualChannelSettings(m_hWnd, channelSet, WorkingSettingsPath())) {

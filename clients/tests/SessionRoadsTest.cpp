@@ -739,20 +739,41 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilSession
 }
 
 // Without a readable Sessions table the set is not offered: the client
-// database is reported as outdated.
+// database is reported as outdated. The session's settings are brought in
+// line with the channel set first: when they cannot be, that is what the
+// user is told, and the Sessions row is never read.
 TEST_F(ReviewSetModes, AnUnreadableSessionsTableEndsTheSetAtOnce) {
   {
     CADODatabase database;
     ASSERT_TRUE(database.Open(clients));
     ASSERT_TRUE(database.Execute(_T("DROP TABLE Sessions")));
   }
-  bool shown = false;
-  EXPECT_EQ(RunReviewSet(2, [&](HWND) { shown = true; }), IDCANCEL);
-  EXPECT_FALSE(shown);
-  const auto& requests = responder.Requests();
-  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& request) {
-    return request.kind == win32::ModalKind::MessageBox && request.text.find(u"csdb.qzr") != std::u16string::npos;
-  }));
+  const fs::path settings = SessionFolder(1, 2) / "Settings.dat";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::u16string told;
+    std::u16string untold;
+  };
+  const Case cases[] = {
+      {"the Sessions table dropped", [] {}, u"csdb.qzr", u"Settings.dat"},
+      {"and the session's settings gone", [&] { fs::remove(settings); }, u"Settings.dat", u"csdb.qzr"},
+  };
+  for (const Case& c : cases) {
+    c.spoil();
+    const size_t before = responder.Requests().size();
+    bool shown = false;
+    EXPECT_EQ(RunReviewSet(2, [&](HWND) { shown = true; }), IDCANCEL) << c.what;
+    EXPECT_FALSE(shown) << c.what;
+    const auto requests = responder.Requests();
+    const auto told = [&](const std::u16string& part) {
+      return std::any_of(requests.begin() + before, requests.end(), [&](const win32::ModalRequest& request) {
+        return request.kind == win32::ModalKind::MessageBox && request.text.find(part) != std::u16string::npos;
+      });
+    };
+    EXPECT_TRUE(told(c.told)) << c.what;
+    EXPECT_FALSE(told(c.untold)) << c.what;
+  }
 }
 
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
