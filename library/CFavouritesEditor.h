@@ -113,6 +113,7 @@ class CFavouritesEditor : public CDialog {
   bool ChooseReviewScreens(CRecPresetInfo& row);
   bool OrderScreens(int mode, CRecPresetInfo& row, int count, const TScreenNames& chosen);
   void ShowInList(const TFavouriteSave& saved);
+  bool SummaryDocumentFree(const CString& working);
   void WriteWordSummary(const CString& copy, const TFavouriteSummaryBookmarks& bookmarks);
 
   SaveDialogRunner m_runSaveDialog;
