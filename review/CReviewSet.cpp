@@ -365,12 +365,12 @@ void CReviewSet::LoadReviewSet() {
         row.Open(CADORecordset::openTable, nullptr, true);
         const bool openDisplayReplay = m_nMode == 1 && m_bOpenSession;
         const CString channelSet = openDisplayReplay ? row.ODChannelSetFileName : row.RRChannelSetFileName;
+        stored = !row.IsEOF() && !channelSet.IsEmpty();
         // Under recorded changes a stored set applies only to the recorded
-        // channel set.
+        // channel set; another one leaves the session's own set as it is.
         const bool applies =
             !m_bMultiSettingsInForce || channelSet.CompareNoCase(Program().m_strCurrentChannelSetFile) == 0;
-        if (!row.IsEOF() && !channelSet.IsEmpty() && applies) {
-          stored = true;
+        if (stored && applies) {
           int count = 0;
           Program().m_strCurrentChannelSetFile = channelSet;
           if (openDisplayReplay)

@@ -536,7 +536,7 @@ TEST_F(ReviewSetModes, StatisticsAndThePutBackSetReachTheSessionsSettingsAtOnce)
 
 // Recorded setting changes that drive the review keep the channel set the
 // session was recorded on: it cannot be chosen, and the set is the
-// session's own.
+// session's own, its screens those of its row.
 TEST_F(ReviewSetModes, RecordedSettingChangesKeepTheRecordedChannelSet) {
   SessionRowScreens(_T("b.scr"), _T(""));
   ClearMultiSettingsList();
@@ -548,6 +548,10 @@ TEST_F(ReviewSetModes, RecordedSettingChangesKeepTheRecordedChannelSet) {
     CADODatabase settings;
     ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
     ASSERT_TRUE(settings.Execute(_T("UPDATE SessionSettings SET RRChannelSetFileName = 'other.chs'")));
+    // Nor do the program's review defaults, even for the recorded set.
+    CADODatabase program;
+    ASSERT_TRUE(program.Open(clients));
+    ASSERT_TRUE(program.Execute(_T("UPDATE Settings SET RRChannelSetFileName = 'set.chs', RRScreen1FileName = 'a.scr'")));
   }
   g_bODMultiSetting = true;
   std::vector<std::u16string> shown;
