@@ -1377,6 +1377,151 @@ TEST_F(ExportDataRangeTest, AScriptSessionsExportCarriesTheMarksOfItsRun) {
   EXPECT_EQ(files.at("walk.txt"), expected);
 }
 
+// Interval and reaction-time data: a row for each valid sample of the one
+// chosen virtual channel as the replay computes it, timed from the start of
+// its block at the channel's rate; an interval's sample ends its tick, a
+// reaction's starts it. A sample with no value gives no row.
+class ExportIntervalRowsTest : public ExportDataRangeTest {
+ protected:
+  static constexpr int kRateChannel = 101, kReactionChannel = 102;
+  static constexpr uint32_t kPerMinute = 39, kReaction = 72;
+
+  // Per minute from a period in milliseconds, nothing for a period of 0.
+  struct PerMinuteComputation : acqtest::FakeComputation {
+    static bool Ours(uint32_t algorithm) { return algorithm == kPerMinute || algorithm == kReaction; }
+    int GetAlgorithmType(uint32_t algorithm) override {
+      return Ours(algorithm) ? 0 : FakeComputation::GetAlgorithmType(algorithm);
+    }
+    int GetRequiredBufferLength(uint32_t algorithm, TVirtChannelSettings* settings, uint32_t rate,
+                                int32_t length) override {
+      return Ours(algorithm) ? 0 : FakeComputation::GetRequiredBufferLength(algorithm, settings, rate, length);
+    }
+    int ProcessVirtualChannel(uint32_t algorithm, float* input1, float* input2, float* output, uint32_t length1,
+                              uint32_t length2, TVirtChannelSettings* settings, uint32_t rate,
+                              TPrivateData** state) override {
+      if (!Ours(algorithm))
+        return FakeComputation::ProcessVirtualChannel(algorithm, input1, input2, output, length1, length2, settings,
+                                                      rate, state);
+      for (uint32_t i = 0; i < length1; ++i) output[i] = input1[i] == 0.0f ? acq::kNoData : 60000.0f / input1[i];
+      return 0;
+    }
+  };
+
+  // The chest channel carries periods in milliseconds, every fifth none.
+  void LoadSignals() override {
+    LoadSineWaves();
+    chest.clear();
+    for (int n = 0; n < 64; ++n) chest.push_back(n % 5 == 0 ? 0.0 : 3000.0 + 250.0 * (n % 7));
+    chestSourceRate = kChestRate;
+  }
+
+  void SetUp() override {
+    ExportDataRangeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    acq::SetComputationLibrary(&computation);
+    ASSERT_NO_FATAL_FAILURE(AddChestChannels());
+  }
+  void TearDown() override {
+    acq::SetComputationLibrary(&fakes.computation);
+    ExportDataRangeTest::TearDown();
+  }
+
+  // Both virtual channels over the chest, in the set and in the session's
+  // settings: the interval list offers the first, the reaction-time list
+  // the second.
+  void AddChestChannels() const {
+    const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+    const CString settings = SuitePath(session / "Settings.dat");
+    for (const auto& [number, algorithm, name] :
+         {std::tuple{kRateChannel, kPerMinute, u"Breaths"}, {kReactionChannel, kReaction, u"Answers"}}) {
+      fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(number);
+        r.AlgorithmID = int(algorithm);
+        r.Input1 = 2;
+        r.InputSamplingRate = r.SamplingRate = short(kChestRate);
+        r.Description = name;
+      });
+      fixture::AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) { r.VChannelNumber = short(number); });
+      fixture::AddRow<CRecVCSettings>(settings, [&](CRecVCSettings& r) {
+        r.VChannelNumber = short(number);
+        r.AlgorithmID = int(algorithm);
+      });
+    }
+    TChannelSetFileInfo info;
+    info.Description = u"Sleep";
+    info.NumberOfEncoders = 1;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    fs::copy_file(session / "Settings.dat", sessiontest::DataRoot() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+  }
+
+  // The export of the mode's one channel, with the header and the time
+  // column, into `file`; what the export wrote, without the byte-order mark.
+  std::string Export(int mode, const char* file) {
+    CDBChannelSet set;
+    EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(session / "session.dat")));
+    win32::ScriptedResponder responder;
+    responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / file));
+      return IDOK;
+    }, 1);
+    responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      CListCtrl list;
+      list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+      EXPECT_EQ(list.GetItemCount(), 1);
+      list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      list.Detach();
+      // The header box starts as the last export left it.
+      ::CheckDlgButton(dialog, CExportData::kExportHeader, BST_CHECKED);
+      Click(dialog, CExportData::kExportTime);
+      ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+      return std::nullopt;
+    });
+    CExportData dialog(true, mode, true, &set, nullptr);
+    dialog.m_dSessionDuration = kBlocks / 16.0;
+    dialog.DoModal();
+    set.CloseDataFile(false, false);
+    set.RemoveAll(true);
+    return sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / file).substr(3);
+  }
+
+  PerMinuteComputation computation;
+};
+
+TEST_F(ExportIntervalRowsTest, EachValidSampleIsARowTimedFromItsBlock) {
+  struct Case {
+    int mode;
+    const char* file;
+    int title;
+    const char* channel;
+    int tickEnds;  // 1: the row's time is the end of its sample's tick
+  };
+  const Case cases[] = {
+      {CExportData::kModeIntervals, "intervals.txt", 866, "Breaths", 1},
+      {CExportData::kModeReactionTime, "reactions.txt", 2167, "Answers", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string rows;
+    for (int m = 0; m < kBlocks * 2; ++m) {  // two samples a block
+      const float period = Recorded(2, uint64_t(m));
+      if (period == 0.0f) continue;
+      char time[32];
+      std::snprintf(time, sizeof time, "%.6f", double(m + c.tickEnds) / kChestRate);
+      rows += std::string(time) + "," + AllDigits(60000.0f / period) + "\r\n";
+    }
+    const std::string written = Export(c.mode, c.file);
+    const std::string title = win32::ToUtf8(LoadLangString(c.title).GetString()) + "\r\n";
+    EXPECT_EQ(written.substr(0, title.size()), title);
+    const std::string columns = win32::ToUtf8(LoadLangString(1305).GetString()) + "," + c.channel + "\r\n";
+    const size_t data = written.find(columns);
+    ASSERT_NE(data, std::string::npos) << written.substr(0, 400);
+    EXPECT_EQ(written.substr(data + columns.size()), rows);
+  }
+}
+
 }  // namespace
 
 namespace {
