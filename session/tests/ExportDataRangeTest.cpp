@@ -1457,9 +1457,9 @@ class ExportIntervalRowsTest : public ExportDataRangeTest {
                   fs::copy_options::overwrite_existing);
   }
 
-  // The export of the mode's one channel, with the header and the time
-  // column, into `file`; what the export wrote, without the byte-order mark.
-  std::string Export(int mode, const char* file) {
+  // The export of the session in the mode into `file`, the dialog worked
+  // by `choose`; what the export wrote, without the byte-order mark.
+  std::string Export(int mode, const char* file, const std::function<void(HWND)>& choose, bool openDisplay = true) {
     CDBChannelSet set;
     EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(session / "session.dat")));
     win32::ScriptedResponder responder;
@@ -1468,23 +1468,33 @@ class ExportIntervalRowsTest : public ExportDataRangeTest {
       return IDOK;
     }, 1);
     responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
-      CListCtrl list;
-      list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
-      EXPECT_EQ(list.GetItemCount(), 1);
-      list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-      list.Detach();
-      // The header box starts as the last export left it.
-      ::CheckDlgButton(dialog, CExportData::kExportHeader, BST_CHECKED);
-      Click(dialog, CExportData::kExportTime);
+      choose(dialog);
       ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
       return std::nullopt;
     });
-    CExportData dialog(true, mode, true, &set, nullptr);
+    CExportData dialog(openDisplay, mode, true, &set, nullptr);
     dialog.m_dSessionDuration = kBlocks / 16.0;
     dialog.DoModal();
     set.CloseDataFile(false, false);
     set.RemoveAll(true);
     return sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / file).substr(3);
+  }
+
+  // The list's row of the label chosen, with the time column.
+  static void ChooseRowWithTime(HWND dialog, const char16_t* label) {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      if (list.GetItemText(row, 0) == CString(label)) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Click(dialog, CExportData::kExportTime);
+  }
+
+  // The rate channel's value of a sample: per minute from the chest's
+  // period; none for a period of 0.
+  float PerMinute(int sample) const {
+    const float period = Recorded(2, uint64_t(sample));
+    return period == 0.0f ? acq::kNoData : 60000.0f / period;
   }
 
   PerMinuteComputation computation;
@@ -1495,24 +1505,28 @@ TEST_F(ExportIntervalRowsTest, EachValidSampleIsARowTimedFromItsBlock) {
     int mode;
     const char* file;
     int title;
+    const char16_t* row;
     const char* channel;
     int tickEnds;  // 1: the row's time is the end of its sample's tick
   };
   const Case cases[] = {
-      {CExportData::kModeIntervals, "intervals.txt", 866, "Breaths", 1},
-      {CExportData::kModeReactionTime, "reactions.txt", 2167, "Answers", 0},
+      {CExportData::kModeIntervals, "intervals.txt", 866, u"V 1", "Breaths", 1},
+      {CExportData::kModeReactionTime, "reactions.txt", 2167, u"V 2", "Answers", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::string rows;
     for (int m = 0; m < kBlocks * 2; ++m) {  // two samples a block
-      const float period = Recorded(2, uint64_t(m));
-      if (period == 0.0f) continue;
+      if (!acq::IsValid(PerMinute(m))) continue;
       char time[32];
       std::snprintf(time, sizeof time, "%.6f", double(m + c.tickEnds) / kChestRate);
-      rows += std::string(time) + "," + AllDigits(60000.0f / period) + "\r\n";
+      rows += std::string(time) + "," + AllDigits(PerMinute(m)) + "\r\n";
     }
-    const std::string written = Export(c.mode, c.file);
+    const std::string written = Export(c.mode, c.file, [&](HWND dialog) {
+      // The header box starts as the last export left it.
+      ::CheckDlgButton(dialog, CExportData::kExportHeader, BST_CHECKED);
+      ChooseRowWithTime(dialog, c.row);
+    });
     const std::string title = win32::ToUtf8(LoadLangString(c.title).GetString()) + "\r\n";
     EXPECT_EQ(written.substr(0, title.size()), title);
     const std::string columns = win32::ToUtf8(LoadLangString(1305).GetString()) + "," + c.channel + "\r\n";
@@ -1520,6 +1534,38 @@ TEST_F(ExportIntervalRowsTest, EachValidSampleIsARowTimedFromItsBlock) {
     ASSERT_NE(data, std::string::npos) << written.substr(0, 400);
     EXPECT_EQ(written.substr(data + columns.size()), rows);
   }
+}
+
+// A script session's rows: where each activity of the run starts, a value
+// that is missing is no longer padded with the one before (0 stands in for
+// none); an activity the run went through no times starts nothing. Activity 1 reads 0 to 1 s,
+// activity 3 the rest; the rate channel's sample 74, at the start of the
+// block at 2.3125 s, is missing.
+TEST_F(ExportIntervalRowsTest, OnlyTheActivitiesTheRunWentThroughForgetTheLastValue) {
+  const ScriptMarksCase script{"skipped",
+                               {{1, 1, 1.0f}, {2, 0, 1.3125f}, {3, 1, 3.0f}},
+                               {{1, 1, 1.0f, 0}, {2, 1, 1.3125f, 0}, {3, 1, 3.0f, 0}},
+                               {}, {}, {}, u"skipped.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(script));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(script));
+  ASSERT_FALSE(acq::IsValid(PerMinute(74)));
+  std::string rows;
+  float held = acq::kNoData;
+  for (int m = 0; m < kBlocks * 2; ++m) {
+    if (m == 0 || m == kChestRate) held = acq::kNoData;  // where activities 1 and 3 start
+    if (acq::IsValid(PerMinute(m))) held = PerMinute(m);
+    CString time;
+    time.Format(u"%.11f", double(float(m + 1) / kChestRate));
+    rows += win32::ToUtf8(time.GetString()) + "," + AllDigits(acq::IsValid(held) ? held : 0.0f) + "\r\n";
+  }
+  Program().m_strCurrentScriptFile = script.scriptName;
+  const std::string written = Export(CExportData::kModeChannelData, "skipped.txt", [](HWND dialog) {
+    ChooseRowWithTime(dialog, u"V 1");
+    Click(dialog, CExportData::kRate32);
+    Click(dialog, CExportData::kPaddingData);
+  }, false);
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(written, rows);
 }
 
 }  // namespace
