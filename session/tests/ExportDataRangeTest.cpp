@@ -608,26 +608,41 @@ TEST_F(ExportDataRangeTest, AreasOfOneLabelEachKeepTheirOwnFile) {
 // Recorded setting changes cut the session into consecutive files, one
 // from the start to the first change, one between changes, one to the end.
 TEST_F(ExportDataRangeTest, SettingChangesCutTheSessionIntoNumberedAreaFiles) {
-  CDBChannelSet review;
-  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
-  ClearMultiSettingsList();
-  AddMultiSettingsEntry(1.5, 501, kMultiSettingsValue, TVirtChannelSettings{}, 2.0f);
-  AddMultiSettingsEntry(3.0, 501, kMultiSettingsValue, TVirtChannelSettings{}, 3.0f);
-  g_bODMultiSetting = true;
-  acq::Acquisition().m_values.applyRecordedChanges = true;
-  win32::ScriptedResponder responder;
-  EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
-  g_bODMultiSetting = false;
-  acq::Acquisition().m_values.applyRecordedChanges = false;
-  review.CloseDataFile(false, false);
+  struct Case {
+    const char* name;
+    std::vector<double> changes;
+    std::vector<std::pair<double, double>> spans;  // of each file's rows; none: the header alone
+  };
+  const Case cases[] = {
+      {"two changes", {1.5, 3.0}, {{0, 1.5}, {1.5, 3}, {3, 4}}},
+      // The block from 1.5625 s is past both 1.51 s and 1.52 s: the area
+      // between them gets no block.
+      {"two changes within one block", {1.51, 1.52, 3.0}, {{0, 1.5625}, {0, 0}, {1.5625, 3}, {3, 4}}},
+  };
   const std::string area = win32::ToUtf8(LoadLangString(1061).GetString());
-  const auto files = ExportedFiles();
-  ASSERT_EQ(files.size(), 3u);
-  const std::pair<double, double> spans[] = {{0, 1.5}, {1.5, 3}, {3, 4}};
-  for (int n = 1; n <= 3; ++n) {
-    const std::string name = "areas_" + area + std::to_string(n) + ".txt";
-    ASSERT_TRUE(files.count(name)) << name;
-    EXPECT_EQ(files.at(name), ExpectedRows(spans[n - 1].first, spans[n - 1].second)) << name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(sessiontest::DataRoot() / "Exports");
+    fs::create_directories(sessiontest::DataRoot() / "Exports");
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+    ClearMultiSettingsList();
+    float value = 2.0f;
+    for (const double time : c.changes) AddMultiSettingsEntry(time, 501, kMultiSettingsValue, TVirtChannelSettings{}, value++);
+    g_bODMultiSetting = true;
+    acq::Acquisition().m_values.applyRecordedChanges = true;
+    win32::ScriptedResponder responder;
+    EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
+    g_bODMultiSetting = false;
+    acq::Acquisition().m_values.applyRecordedChanges = false;
+    review.CloseDataFile(false, false);
+    const auto files = ExportedFiles();
+    ASSERT_EQ(files.size(), c.spans.size());
+    for (size_t n = 1; n <= c.spans.size(); ++n) {
+      const std::string name = "areas_" + area + std::to_string(n) + ".txt";
+      ASSERT_TRUE(files.count(name)) << name;
+      EXPECT_EQ(files.at(name), ExpectedRows(c.spans[n - 1].first, c.spans[n - 1].second)) << name;
+    }
   }
 }
 
