@@ -355,38 +355,47 @@ void CReviewSet::LoadFromSessionRow() {
   }
 }
 
-void CReviewSet::LoadReviewSet() {
-  bool stored = false;
-  if (m_nMode == 1 || m_nMode == 2) {
-    CADODatabase database;
-    if (OpenDataFile(database, WorkingSettingsPath())) {
-      CRecSessionSettings row(&database);
-      try {
-        row.Open(CADORecordset::openTable, nullptr, true);
-        const bool openDisplayReplay = m_nMode == 1 && m_bOpenSession;
-        const CString channelSet = openDisplayReplay ? row.ODChannelSetFileName : row.RRChannelSetFileName;
-        stored = !row.IsEOF() && !channelSet.IsEmpty();
-        // Under recorded changes a stored set applies only to the recorded
-        // channel set; another one leaves the session's own set as it is.
-        const bool applies =
-            !m_bMultiSettingsInForce || channelSet.CompareNoCase(Program().m_strCurrentChannelSetFile) == 0;
-        if (stored && applies) {
-          int count = 0;
-          Program().m_strCurrentChannelSetFile = channelSet;
-          if (openDisplayReplay)
-            ReadODScreens(row, count, m_strScreens);
-          else
-            ReadRRScreens(row, count, m_strScreens);
-        }
-      } catch (CADOException* e) {
-        e->Delete();
-        ReportOutdatedDataFile(m_hWnd, _T("SettingsTemp.dat"));
-      }
-    } else {
-      ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
-    }
+// Modes 1 and 2: the review set the working copy keeps, when it has one
+// (stored), taken when it applies; false after the message when the copy
+// cannot be read.
+bool CReviewSet::TakeStoredReviewSet(bool& stored) {
+  CADODatabase database;
+  if (!OpenDataFile(database, WorkingSettingsPath())) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
+    return false;
   }
-  if (stored) return;
+  CRecSessionSettings row(&database);
+  try {
+    row.Open(CADORecordset::openTable, nullptr, true);
+    const bool openDisplayReplay = m_nMode == 1 && m_bOpenSession;
+    const CString channelSet = openDisplayReplay ? row.ODChannelSetFileName : row.RRChannelSetFileName;
+    stored = !row.IsEOF() && !channelSet.IsEmpty();
+    // Under recorded changes a stored set applies only to the recorded
+    // channel set; another one leaves the session's own set as it is.
+    const bool applies =
+        !m_bMultiSettingsInForce || channelSet.CompareNoCase(Program().m_strCurrentChannelSetFile) == 0;
+    if (stored && applies) {
+      int count = 0;
+      Program().m_strCurrentChannelSetFile = channelSet;
+      if (openDisplayReplay)
+        ReadODScreens(row, count, m_strScreens);
+      else
+        ReadRRScreens(row, count, m_strScreens);
+    }
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("SettingsTemp.dat"));
+    return false;
+  }
+  return true;
+}
+
+void CReviewSet::LoadReviewSet() {
+  if (m_nMode == 1 || m_nMode == 2) {
+    bool stored = false;
+    // A copy that cannot be read ends the loading: the set keeps what it has.
+    if (!TakeStoredReviewSet(stored) || stored) return;
+  }
   if (m_nMode != 2) {
     LoadFromSessionRow();
     if (m_nMode == 4 && !m_bOpenSession) {

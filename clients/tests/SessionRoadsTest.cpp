@@ -780,6 +780,29 @@ TEST_F(ReviewSetModes, AnUnreadableSessionsTableEndsTheSetAtOnce) {
   }
 }
 
+// A working copy whose review set cannot be read ends the loading after the
+// outdated-file report: the set opens with what it had, not with the
+// session's row.
+TEST_F(ReviewSetModes, AnUnreadableWorkingCopyLeavesTheScreensAsTheyWere) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  {
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+    ASSERT_TRUE(settings.Execute(_T("DROP TABLE SessionSettings")));
+  }
+  std::u16string first = u"(not shown)";
+  EXPECT_EQ(RunReviewSet(1, [&](HWND hwnd) {
+              first = reviewtest::ItemText(hwnd, CReviewSet::kFirstScreenBox);
+              Click(hwnd, IDCANCEL);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(first, u"");
+  const auto requests = responder.Requests();
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& request) {
+    return request.kind == win32::ModalKind::MessageBox && request.text.rfind(Text(1052), 0) == 0;
+  })) << "the outdated-file report";
+}
+
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {
   const std::string before = sessiontest::ReadFile(SessionFolder(1, 2) / "Settings.dat");
   EXPECT_EQ(RunReviewSet(1, [](HWND hwnd) { Click(hwnd, CReviewSet::kScreenOrder); }), IDCANCEL);
