@@ -57,6 +57,8 @@ class CVCSettings : public CDialog {
   CString m_strScreenFile;
   double m_dReplayTime = 0.0;
   double m_dSessionTime = 0.0;
+  // The stored session edited from the review set is an open-display one.
+  bool m_bOpenSession = false;
   // Read after DoModal.
   bool m_bSettingsChanged = false;
   bool m_bMultiSettingsChanged = false;

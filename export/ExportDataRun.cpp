@@ -3,6 +3,7 @@
 // rows of the range written with their header, time and events columns.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "acquisition/CDBChannelSet.h"
@@ -272,13 +273,16 @@ class CExportData::ChannelTextRun {
     return name;
   }
 
+  // The last area takes the rest of the recording, also of one that runs
+  // past the session's duration: an area ending there would be followed by
+  // ever new ones, each ending where it starts.
   double NextSettingChangeAfter(double start) {
     CPtrList& changes = GetMultiSettingsList();
     while (changePosition != nullptr) {
       const double time = static_cast<TMultiSettings*>(changes.GetNext(changePosition))->time;
       if (time > start) return time;
     }
-    return d.m_dSessionDuration;
+    return std::numeric_limits<double>::infinity();
   }
 
   static void DestroyProgress(CProgressDialog& progress) {
@@ -383,7 +387,10 @@ class CExportData::ChannelTextRun {
   // of the areas.
   bool Block(CProgressDialog& progress) {
     const float t = static_cast<float>(d.m_pChannelSet->GetSessionTime());
-    if (areaKind != AreaKind::kNone && t >= areaEnd && !NextArea(t)) return false;
+    // Every area that ended before this block is passed: two setting
+    // changes within one block leave the area between them its header.
+    while (areaKind != AreaKind::kNone && t >= areaEnd)
+      if (!NextArea(t)) return false;
     if (d.m_pChannelSet->AcquireBlock(false, true) != 0) return false;
     const bool written = t >= d.m_dStartTime;
     if (areaKind == AreaKind::kInOut && areaStart > t) {

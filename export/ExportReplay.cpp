@@ -1,7 +1,5 @@
 #include "export/ExportReplay.h"
 
-#include <algorithm>
-
 #include "acquisition/CDBChannelSet.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/MessageBoxes.h"
@@ -68,7 +66,8 @@ bool ExportReplay::LoadScript(CProtocol& script, CWnd* owner) {
 }
 
 // The step boundaries are the running sum of the durations of the steps
-// that read data, from 0 s: the recording holds nothing of the others.
+// that read data, from 0 s: the recording holds nothing of the others, nor
+// of an activity the run went through no times.
 bool ExportReplay::Script(const CProtocol& script) {
   double offset = 0.0;
   for (int a = 0; a < script.ActivityCount(); ++a) {
@@ -78,7 +77,7 @@ bool ExportReplay::Script(const CProtocol& script) {
     if (activityStarts) activityStarts();
     if (!ApplyActivitySeed(activity.activity)) return false;
     set_.ResetAllProcessing();
-    for (int cycle = 0; cycle < std::max(activity.cycleCount, 1); ++cycle) {
+    for (int cycle = 0; cycle < activity.cycleCount; ++cycle) {
       for (int k = 0; k < activity.stepCount; ++k) {
         ScriptStepInfo step;
         if (!script.GetStepOfActivity(step, activity.activity, k) || step.screenType == kSkippedStepType) continue;

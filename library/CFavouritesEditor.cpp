@@ -14,6 +14,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionValues.h"
 #include "dialogs/DialogParts.h"
 #include "library/FavouriteDeletion.h"
@@ -467,30 +468,37 @@ void CFavouritesEditor::OnSummaryFavourite() {
     return;
   }
   m_strEditedFile = m_list.GetItemText(m_list.GetNextItem(-1, LVNI_SELECTED), 1);
-  // Word may still hold the summary's working document.
   const CString working = g_strDataRoot + _T("\\Temp\\Favourites.docx");
-  if (IsFileLocked(working)) {
-    CString text;
-    text.Format(LoadLangString(1166), working.GetString());
-    ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
-    return;
-  }
   const bool word = SessionReportOutput() == kOutputWord;
-  // The word processor's document is the template's copy, made before the
-  // favourite is read: without it there is nothing to fill.
-  if (word && !CopyReportTemplate(m_hWnd, _T("Favourites.docx"), working)) return;
-  const HCURSOR previous = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+  std::optional<ScopedWaitCursor> wait;
+  const auto ready = [&] {
+    if (!SummaryDocumentFree(working)) return false;
+    // The word processor's document is the template's copy, made before
+    // the favourite is read: without it there is nothing to fill.
+    if (word && !CopyReportTemplate(m_hWnd, _T("Favourites.docx"), working)) return false;
+    wait.emplace();
+    return true;
+  };
   TFavouriteSummaryBookmarks bookmarks;
   // The favourite is read whole before the word processor starts, so that
   // a database error never leaves it with a half-filled document.
-  if (BuildFavouriteSummary(m_hWnd, m_strEditedFile, document, m_bOpenDisplay, word ? &bookmarks : nullptr)) {
-    if (word) {
-      WriteWordSummary(working, bookmarks);
-    } else {
-      RenderReportDocument(kFavouriteSummaryReport, document, _T("QZR_FAVOURITES_SUMARY"), m_hWnd);
-    }
+  if (!BuildFavouriteSummary(m_hWnd, m_strEditedFile, document, m_bOpenDisplay, word ? &bookmarks : nullptr, ready))
+    return;
+  if (word) {
+    WriteWordSummary(working, bookmarks);
+  } else {
+    RenderReportDocument(kFavouriteSummaryReport, document, _T("QZR_FAVOURITES_SUMARY"), m_hWnd);
   }
-  ::SetCursor(previous);
+}
+
+// Word may still hold the summary's working document; false after telling
+// the user so.
+bool CFavouritesEditor::SummaryDocumentFree(const CString& working) {
+  if (!IsFileLocked(working)) return true;
+  CString text;
+  text.Format(LoadLangString(1166), working.GetString());
+  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
+  return false;
 }
 
 // The texts go after the bookmarks of the template's copy; a missing

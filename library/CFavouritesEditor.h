@@ -124,6 +124,7 @@ class CFavouritesEditor : public CDialog {
   // `before`: the favourites as they were before this one was written, when
   // the list is refilled for another category (none otherwise).
   void ShowInList(const TFavouriteSave& saved, const FavouriteScan* before);
+  bool SummaryDocumentFree(const CString& working);
   void WriteWordSummary(const CString& copy, const TFavouriteSummaryBookmarks& bookmarks);
 
   SaveDialogRunner m_runSaveDialog;

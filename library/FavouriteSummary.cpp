@@ -207,7 +207,7 @@ bool Rejections(SummaryWriter& writer, CADODatabase& database, const CString& fi
 }  // namespace
 
 bool BuildFavouriteSummary(HWND owner, const CString& fileName, CXmlDocument& document, bool& openDisplay,
-                           TFavouriteSummaryBookmarks* bookmarks) {
+                           TFavouriteSummaryBookmarks* bookmarks, const std::function<bool()>& opened) {
   CADODatabase database;
   const CString path = FavouriteFilePath(fileName);
   if (!OpenDataFile(database, path)) {
@@ -227,6 +227,7 @@ bool BuildFavouriteSummary(HWND owner, const CString& fileName, CXmlDocument& do
       return false;
     }
     openDisplay = info.OpenSession == 1;
+    if (!opened()) return false;
     header = writer.Top(_T("HEADER"));
     writer.running = Labelled(186, fileName) + _T("\n\n");
     writer.Child(header, _T("FILE"), writer.running);

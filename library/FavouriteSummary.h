@@ -4,6 +4,7 @@
 // factory's page of the kind.
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -25,5 +26,8 @@ using TFavouriteSummaryBookmarks = std::vector<std::pair<CString, CString>>;
 // openDisplay takes the favourite's kind. The descriptions of the files it
 // names are read with their messages on. False after a message (text 189
 // with the path, or the outdated-file report), with nothing more added.
+// Once the favourite is open, before anything of it is read, opened is
+// asked whether to go on (the caller's own checks, which tell why not).
 bool BuildFavouriteSummary(HWND owner, const CString& fileName, CXmlDocument& document, bool& openDisplay,
-                           TFavouriteSummaryBookmarks* bookmarks = nullptr);
+                           TFavouriteSummaryBookmarks* bookmarks = nullptr,
+                           const std::function<bool()>& opened = [] { return true; });

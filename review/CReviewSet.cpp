@@ -149,11 +149,9 @@ void CReviewSet::LoadRecordedSettingChanges() {
   m_bMultiSettingsInForce = m_bHasMultiSettingFile && GetMultiSettingsCount() > 0 && g_bODMultiSetting;
 }
 
-// The session's settings are brought in line with the current channel set;
-// the working "SettingsTemp.dat" is copied from them, or rebuilt for a
-// review on another channel set.
+// The working "SettingsTemp.dat" is copied from the session's settings, or
+// rebuilt for a review on another channel set.
 bool CReviewSet::PrepareWorkingCopies() {
-  if (!SyncSettingsWithChannelSet(m_hWnd, SessionSettingsPath())) return false;
   if (m_bMultiSettingsInForce) {
     LoadFromSessionRow();
     CString channelSet;
@@ -266,7 +264,7 @@ BOOL CReviewSet::OnInitDialog() {
   // channel set, whatever an earlier review froze.
   acq::Acquisition().m_values.settingsFrozen = false;
   g_bSessionStartPending = true;
-  if (!ReadSessionRow()) {
+  if (!SyncSettingsWithChannelSet(m_hWnd, SessionSettingsPath()) || !ReadSessionRow()) {
     EndDialog(IDCANCEL);
     return TRUE;
   }
@@ -335,6 +333,7 @@ void CReviewSet::OnEditVCSettings() {
     }
   }
   CVCSettings editor(this, CVCSettings::kFromReview, -1, &channelSet, false);
+  editor.m_bOpenSession = m_bOpenSession;
   editor.DoModal();
   if (!m_bMultiSettingsInForce && editor.m_bSettingsChanged &&
       SaveVirtualChannelSettings(m_hWnd, channelSet, WorkingSettingsPath())) {
@@ -356,38 +355,47 @@ void CReviewSet::LoadFromSessionRow() {
   }
 }
 
-void CReviewSet::LoadReviewSet() {
-  bool stored = false;
-  if (m_nMode == 1 || m_nMode == 2) {
-    CADODatabase database;
-    if (OpenDataFile(database, WorkingSettingsPath())) {
-      CRecSessionSettings row(&database);
-      try {
-        row.Open(CADORecordset::openTable, nullptr, true);
-        const bool openDisplayReplay = m_nMode == 1 && m_bOpenSession;
-        const CString channelSet = openDisplayReplay ? row.ODChannelSetFileName : row.RRChannelSetFileName;
-        // Under recorded changes a stored set applies only to the recorded
-        // channel set.
-        const bool applies =
-            !m_bMultiSettingsInForce || channelSet.CompareNoCase(Program().m_strCurrentChannelSetFile) == 0;
-        if (!row.IsEOF() && !channelSet.IsEmpty() && applies) {
-          stored = true;
-          int count = 0;
-          Program().m_strCurrentChannelSetFile = channelSet;
-          if (openDisplayReplay)
-            ReadODScreens(row, count, m_strScreens);
-          else
-            ReadRRScreens(row, count, m_strScreens);
-        }
-      } catch (CADOException* e) {
-        e->Delete();
-        ReportOutdatedDataFile(m_hWnd, _T("SettingsTemp.dat"));
-      }
-    } else {
-      ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
-    }
+// Modes 1 and 2: the review set the working copy keeps, when it has one
+// (stored), taken when it applies; false after the message when the copy
+// cannot be read.
+bool CReviewSet::TakeStoredReviewSet(bool& stored) {
+  CADODatabase database;
+  if (!OpenDataFile(database, WorkingSettingsPath())) {
+    ShowAppMessage(m_hWnd, LoadLangString(189) + _T("SettingsTemp.dat"), MB_OK | MB_ICONWARNING);
+    return false;
   }
-  if (stored) return;
+  CRecSessionSettings row(&database);
+  try {
+    row.Open(CADORecordset::openTable, nullptr, true);
+    const bool openDisplayReplay = m_nMode == 1 && m_bOpenSession;
+    const CString channelSet = openDisplayReplay ? row.ODChannelSetFileName : row.RRChannelSetFileName;
+    stored = !row.IsEOF() && !channelSet.IsEmpty();
+    // Under recorded changes a stored set applies only to the recorded
+    // channel set; another one leaves the session's own set as it is.
+    const bool applies =
+        !m_bMultiSettingsInForce || channelSet.CompareNoCase(Program().m_strCurrentChannelSetFile) == 0;
+    if (stored && applies) {
+      int count = 0;
+      Program().m_strCurrentChannelSetFile = channelSet;
+      if (openDisplayReplay)
+        ReadODScreens(row, count, m_strScreens);
+      else
+        ReadRRScreens(row, count, m_strScreens);
+    }
+  } catch (CADOException* e) {
+    e->Delete();
+    ReportOutdatedDataFile(m_hWnd, _T("SettingsTemp.dat"));
+    return false;
+  }
+  return true;
+}
+
+void CReviewSet::LoadReviewSet() {
+  if (m_nMode == 1 || m_nMode == 2) {
+    bool stored = false;
+    // A copy that cannot be read ends the loading: the set keeps what it has.
+    if (!TakeStoredReviewSet(stored) || stored) return;
+  }
   if (m_nMode != 2) {
     LoadFromSessionRow();
     if (m_nMode == 4 && !m_bOpenSession) {

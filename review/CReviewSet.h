@@ -91,6 +91,7 @@ class CReviewSet : public CDialog {
   void TakeNewChannelSet(bool settingsRebuilt);
   void ShowChannelSet();
   void UpdateButtonStates();
+  bool TakeStoredReviewSet(bool& stored);
   void LoadReviewSet();
   void LoadFromSessionRow();
   void ValidateScreens();

@@ -179,7 +179,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnLoadIdenticalSession();
   // The text report (MainFrameSessionReport.cpp): the sections the shown
   // screen offers (none after a message when its file cannot be read), with
-  // notes, statistics, markers and sensor locations as the session has them.
+  // notes, statistics, markers and sensor locations as the session has them;
+  // a changed review is processed again once the screen and the statistics
+  // ask for it, before the session's own sections are looked for.
   std::optional<int> ScreenReportSections();
   std::optional<int> AvailableReportSections();
   afx_msg void OnSessionReport();

@@ -81,6 +81,9 @@ std::optional<int> CMainFrame::AvailableReportSections() {
   if (!screen) return std::nullopt;
   int sections = CPrintSession::kNotes | *screen;
   if (m_nStatisticsCount > 0) sections |= CPrintSession::kStatistics;
+  // Graphs and statistics cover the whole recording.
+  if ((sections & (kGraphFamilies | CPrintSession::kStatistics)) && TheReviewState().reviewChanged)
+    RecomputeReview();
   if (HasReportableEvent()) sections |= CPrintSession::kMarkers;
   if (HasSensorLocations(m_hWnd)) sections |= CPrintSession::kSensorLocations;
   return sections;
@@ -91,9 +94,6 @@ void CMainFrame::OnSessionReport() {
   const std::optional<int> offered = AvailableReportSections();
   if (!offered) return;
   const int available = *offered;
-  // Graphs and statistics cover the whole recording.
-  if ((available & (kGraphFamilies | CPrintSession::kStatistics)) && TheReviewState().reviewChanged)
-    RecomputeReview();
   ReportSettings stored;
   const bool read = ReadReportSettings(stored);
   CPrintSession dialog(this, static_cast<WORD>(available), m_bOpenDisplay);

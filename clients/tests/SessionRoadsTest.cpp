@@ -536,7 +536,7 @@ TEST_F(ReviewSetModes, StatisticsAndThePutBackSetReachTheSessionsSettingsAtOnce)
 
 // Recorded setting changes that drive the review keep the channel set the
 // session was recorded on: it cannot be chosen, and the set is the
-// session's own.
+// session's own, its screens those of its row.
 TEST_F(ReviewSetModes, RecordedSettingChangesKeepTheRecordedChannelSet) {
   SessionRowScreens(_T("b.scr"), _T(""));
   ClearMultiSettingsList();
@@ -548,6 +548,10 @@ TEST_F(ReviewSetModes, RecordedSettingChangesKeepTheRecordedChannelSet) {
     CADODatabase settings;
     ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
     ASSERT_TRUE(settings.Execute(_T("UPDATE SessionSettings SET RRChannelSetFileName = 'other.chs'")));
+    // Nor do the program's review defaults, even for the recorded set.
+    CADODatabase program;
+    ASSERT_TRUE(program.Open(clients));
+    ASSERT_TRUE(program.Execute(_T("UPDATE Settings SET RRChannelSetFileName = 'set.chs', RRScreen1FileName = 'a.scr'")));
   }
   g_bODMultiSetting = true;
   std::vector<std::u16string> shown;
@@ -739,20 +743,64 @@ TEST_F(ReviewSetModes, AReviewOnAnotherChannelSetTakesNoStoredValuesUntilSession
 }
 
 // Without a readable Sessions table the set is not offered: the client
-// database is reported as outdated.
+// database is reported as outdated. The session's settings are brought in
+// line with the channel set first: when they cannot be, that is what the
+// user is told, and the Sessions row is never read.
 TEST_F(ReviewSetModes, AnUnreadableSessionsTableEndsTheSetAtOnce) {
   {
     CADODatabase database;
     ASSERT_TRUE(database.Open(clients));
     ASSERT_TRUE(database.Execute(_T("DROP TABLE Sessions")));
   }
-  bool shown = false;
-  EXPECT_EQ(RunReviewSet(2, [&](HWND) { shown = true; }), IDCANCEL);
-  EXPECT_FALSE(shown);
-  const auto& requests = responder.Requests();
+  const fs::path settings = SessionFolder(1, 2) / "Settings.dat";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::u16string told;
+    std::u16string untold;
+  };
+  const Case cases[] = {
+      {"the Sessions table dropped", [] {}, u"csdb.qzr", u"Settings.dat"},
+      {"and the session's settings gone", [&] { fs::remove(settings); }, u"Settings.dat", u"csdb.qzr"},
+  };
+  for (const Case& c : cases) {
+    c.spoil();
+    const size_t before = responder.Requests().size();
+    bool shown = false;
+    EXPECT_EQ(RunReviewSet(2, [&](HWND) { shown = true; }), IDCANCEL) << c.what;
+    EXPECT_FALSE(shown) << c.what;
+    const auto requests = responder.Requests();
+    const auto told = [&](const std::u16string& part) {
+      return std::any_of(requests.begin() + before, requests.end(), [&](const win32::ModalRequest& request) {
+        return request.kind == win32::ModalKind::MessageBox && request.text.find(part) != std::u16string::npos;
+      });
+    };
+    EXPECT_TRUE(told(c.told)) << c.what;
+    EXPECT_FALSE(told(c.untold)) << c.what;
+  }
+}
+
+// A working copy whose review set cannot be read ends the loading after the
+// outdated-file report: the set opens with what it had, not with the
+// session's row.
+TEST_F(ReviewSetModes, AnUnreadableWorkingCopyLeavesTheScreensAsTheyWere) {
+  SessionRowScreens(_T("a.scr"), _T("b.scr"));
+  {
+    CADODatabase settings;
+    ASSERT_TRUE(settings.Open(sessiontest::SuitePath(SessionFolder(1, 2) / "Settings.dat")));
+    ASSERT_TRUE(settings.Execute(_T("DROP TABLE SessionSettings")));
+  }
+  std::u16string first = u"(not shown)";
+  EXPECT_EQ(RunReviewSet(1, [&](HWND hwnd) {
+              first = reviewtest::ItemText(hwnd, CReviewSet::kFirstScreenBox);
+              Click(hwnd, IDCANCEL);
+            }),
+            IDCANCEL);
+  EXPECT_EQ(first, u"");
+  const auto requests = responder.Requests();
   EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const win32::ModalRequest& request) {
-    return request.kind == win32::ModalKind::MessageBox && request.text.find(u"csdb.qzr") != std::u16string::npos;
-  }));
+    return request.kind == win32::ModalKind::MessageBox && request.text.rfind(Text(1052), 0) == 0;
+  })) << "the outdated-file report";
 }
 
 TEST_F(ReviewSetModes, CancelLeavesTheSessionsSettingsUntouched) {

@@ -150,6 +150,13 @@ class FavouriteSummaryOutputTest : public FavouriteSummaryTest {
     fs::create_directories(sessiontest::DataRoot() / "Temp");
   }
 
+  // The word processor still holds the summary's working document.
+  static void HoldWorkingDocument() {
+    fs::create_directories(sessiontest::DataRoot() / "Temp");
+    sessiontest::WriteFile(sessiontest::DataRoot() / "Temp" / "Favourites.docx", "d");
+    sessiontest::WriteFile(sessiontest::DataRoot() / "Temp" / ".~lock.Favourites.docx#", "held");
+  }
+
   ScopedEnvironment env;
 };
 
@@ -163,13 +170,30 @@ TEST_F(FavouriteSummaryOutputTest, HtmlInAFolderOfItsOwnEachTimeUnlessWordHoldsT
   EXPECT_NE(page.find("V3  "), std::string::npos);
   EXPECT_NE(page.find("2.500"), std::string::npos);
 
-  fs::create_directories(sessiontest::DataRoot() / "Temp");
-  sessiontest::WriteFile(sessiontest::DataRoot() / "Temp" / "Favourites.docx", "d");
-  sessiontest::WriteFile(sessiontest::DataRoot() / "Temp" / ".~lock.Favourites.docx#", "held");
+  HoldWorkingDocument();
   Summarise();
   EXPECT_EQ(Reports().size(), 2u) << "no report while the document is held";
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().rfind(Text(1166).substr(0, Text(1166).find(u"%s")), 0), 0u);
+}
+
+// The favourite is opened before the working document is looked at: a
+// favourite gone from its folder is what the user is told, even while the
+// document is held.
+TEST_F(FavouriteSummaryOutputTest, AFavouriteThatCannotBeOpenedIsToldBeforeTheHeldDocument) {
+  HoldWorkingDocument();
+  Editor editor(nullptr, {});
+  Run(editor, Editor::IDD, [](HWND hwnd) {
+    SelectFiles(hwnd, Editor::kList, {_T("open.fvr")});
+    fs::remove(Presets() / "open.fvr");
+    Click(hwnd, Editor::kSummary);
+  });
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().rfind(Text(189), 0), 0u) << win32::ToUtf8(boxes.back());
+  EXPECT_NE(boxes.back().find(u"open.fvr"), std::u16string::npos) << win32::ToUtf8(boxes.back());
+  const std::u16string held = Text(1166).substr(0, Text(1166).find(u"%s"));
+  EXPECT_TRUE(std::none_of(boxes.begin(), boxes.end(), [&](const std::u16string& box) { return box.rfind(held, 0) == 0; }));
+  EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(FavouriteSummaryOutputTest, PdfCarriesTheTexts) {

@@ -608,26 +608,41 @@ TEST_F(ExportDataRangeTest, AreasOfOneLabelEachKeepTheirOwnFile) {
 // Recorded setting changes cut the session into consecutive files, one
 // from the start to the first change, one between changes, one to the end.
 TEST_F(ExportDataRangeTest, SettingChangesCutTheSessionIntoNumberedAreaFiles) {
-  CDBChannelSet review;
-  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
-  ClearMultiSettingsList();
-  AddMultiSettingsEntry(1.5, 501, kMultiSettingsValue, TVirtChannelSettings{}, 2.0f);
-  AddMultiSettingsEntry(3.0, 501, kMultiSettingsValue, TVirtChannelSettings{}, 3.0f);
-  g_bODMultiSetting = true;
-  acq::Acquisition().m_values.applyRecordedChanges = true;
-  win32::ScriptedResponder responder;
-  EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
-  g_bODMultiSetting = false;
-  acq::Acquisition().m_values.applyRecordedChanges = false;
-  review.CloseDataFile(false, false);
+  struct Case {
+    const char* name;
+    std::vector<double> changes;
+    std::vector<std::pair<double, double>> spans;  // of each file's rows; none: the header alone
+  };
+  const Case cases[] = {
+      {"two changes", {1.5, 3.0}, {{0, 1.5}, {1.5, 3}, {3, 4}}},
+      // The block from 1.5625 s is past both 1.51 s and 1.52 s: the area
+      // between them gets no block.
+      {"two changes within one block", {1.51, 1.52, 3.0}, {{0, 1.5625}, {0, 0}, {1.5625, 3}, {3, 4}}},
+  };
   const std::string area = win32::ToUtf8(LoadLangString(1061).GetString());
-  const auto files = ExportedFiles();
-  ASSERT_EQ(files.size(), 3u);
-  const std::pair<double, double> spans[] = {{0, 1.5}, {1.5, 3}, {3, 4}};
-  for (int n = 1; n <= 3; ++n) {
-    const std::string name = "areas_" + area + std::to_string(n) + ".txt";
-    ASSERT_TRUE(files.count(name)) << name;
-    EXPECT_EQ(files.at(name), ExpectedRows(spans[n - 1].first, spans[n - 1].second)) << name;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(sessiontest::DataRoot() / "Exports");
+    fs::create_directories(sessiontest::DataRoot() / "Exports");
+    CDBChannelSet review;
+    ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+    ClearMultiSettingsList();
+    float value = 2.0f;
+    for (const double time : c.changes) AddMultiSettingsEntry(time, 501, kMultiSettingsValue, TVirtChannelSettings{}, value++);
+    g_bODMultiSetting = true;
+    acq::Acquisition().m_values.applyRecordedChanges = true;
+    win32::ScriptedResponder responder;
+    EXPECT_EQ(ExportAreasAsBrowser(review, responder), IDOK);
+    g_bODMultiSetting = false;
+    acq::Acquisition().m_values.applyRecordedChanges = false;
+    review.CloseDataFile(false, false);
+    const auto files = ExportedFiles();
+    ASSERT_EQ(files.size(), c.spans.size());
+    for (size_t n = 1; n <= c.spans.size(); ++n) {
+      const std::string name = "areas_" + area + std::to_string(n) + ".txt";
+      ASSERT_TRUE(files.count(name)) << name;
+      EXPECT_EQ(files.at(name), ExpectedRows(c.spans[n - 1].first, c.spans[n - 1].second)) << name;
+    }
   }
 }
 
@@ -1375,6 +1390,197 @@ TEST_F(ExportDataRangeTest, AScriptSessionsExportCarriesTheMarksOfItsRun) {
   const auto files = ExportedFiles();
   ASSERT_TRUE(files.count("walk.txt"));
   EXPECT_EQ(files.at("walk.txt"), expected);
+}
+
+// Interval and reaction-time data: a row for each valid sample of the one
+// chosen virtual channel as the replay computes it, timed from the start of
+// its block at the channel's rate; an interval's sample ends its tick, a
+// reaction's starts it. A sample with no value gives no row.
+class ExportIntervalRowsTest : public ExportDataRangeTest {
+ protected:
+  static constexpr int kRateChannel = 101, kReactionChannel = 102;
+  static constexpr uint32_t kPerMinute = 39, kReaction = 72;
+
+  // Per minute from a period in milliseconds, nothing for a period of 0.
+  struct PerMinuteComputation : acqtest::FakeComputation {
+    static bool Ours(uint32_t algorithm) { return algorithm == kPerMinute || algorithm == kReaction; }
+    int GetAlgorithmType(uint32_t algorithm) override {
+      return Ours(algorithm) ? 0 : FakeComputation::GetAlgorithmType(algorithm);
+    }
+    int GetRequiredBufferLength(uint32_t algorithm, TVirtChannelSettings* settings, uint32_t rate,
+                                int32_t length) override {
+      return Ours(algorithm) ? 0 : FakeComputation::GetRequiredBufferLength(algorithm, settings, rate, length);
+    }
+    int ProcessVirtualChannel(uint32_t algorithm, float* input1, float* input2, float* output, uint32_t length1,
+                              uint32_t length2, TVirtChannelSettings* settings, uint32_t rate,
+                              TPrivateData** state) override {
+      if (!Ours(algorithm))
+        return FakeComputation::ProcessVirtualChannel(algorithm, input1, input2, output, length1, length2, settings,
+                                                      rate, state);
+      for (uint32_t i = 0; i < length1; ++i) output[i] = input1[i] == 0.0f ? acq::kNoData : 60000.0f / input1[i];
+      return 0;
+    }
+  };
+
+  // The chest channel carries periods in milliseconds, every fifth none.
+  void LoadSignals() override {
+    LoadSineWaves();
+    chest.clear();
+    for (int n = 0; n < 64; ++n) chest.push_back(n % 5 == 0 ? 0.0 : 3000.0 + 250.0 * (n % 7));
+    chestSourceRate = kChestRate;
+  }
+
+  void SetUp() override {
+    ExportDataRangeTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    acq::SetComputationLibrary(&computation);
+    ASSERT_NO_FATAL_FAILURE(AddChestChannels());
+  }
+  void TearDown() override {
+    acq::SetComputationLibrary(&fakes.computation);
+    ExportDataRangeTest::TearDown();
+  }
+
+  // Both virtual channels over the chest, in the set and in the session's
+  // settings: the interval list offers the first, the reaction-time list
+  // the second.
+  void AddChestChannels() const {
+    const CString set = SuitePath(sessiontest::DataRoot() / "Channels" / "Sleep.chs");
+    const CString settings = SuitePath(session / "Settings.dat");
+    for (const auto& [number, algorithm, name] :
+         {std::tuple{kRateChannel, kPerMinute, u"Breaths"}, {kReactionChannel, kReaction, u"Answers"}}) {
+      fixture::AddRow<CRecVirtChan>(set, [&](CRecVirtChan& r) {
+        r.VChannelNumber = short(number);
+        r.AlgorithmID = int(algorithm);
+        r.Input1 = 2;
+        r.InputSamplingRate = r.SamplingRate = short(kChestRate);
+        r.Description = name;
+      });
+      fixture::AddRow<CRecAlgSettings>(set, [&](CRecAlgSettings& r) { r.VChannelNumber = short(number); });
+      fixture::AddRow<CRecVCSettings>(settings, [&](CRecVCSettings& r) {
+        r.VChannelNumber = short(number);
+        r.AlgorithmID = int(algorithm);
+      });
+    }
+    TChannelSetFileInfo info;
+    info.Description = u"Sleep";
+    info.NumberOfEncoders = 1;
+    info.SetID = 7;
+    ASSERT_TRUE(WriteChannelSetTrailer(info, set, true));
+    ASSERT_TRUE(WriteSessionFileTrailer(settings, false, true));
+    fs::copy_file(session / "Settings.dat", sessiontest::DataRoot() / "SettingsTemp.dat",
+                  fs::copy_options::overwrite_existing);
+  }
+
+  // The export of the session in the mode into `file`, the dialog worked
+  // by `choose`; what the export wrote, without the byte-order mark.
+  std::string Export(int mode, const char* file, const std::function<void(HWND)>& choose, bool openDisplay = true) {
+    CDBChannelSet set;
+    EXPECT_TRUE(OpenSessionDataForReview(nullptr, set, acq::kModeStored, SuitePath(session / "session.dat")));
+    win32::ScriptedResponder responder;
+    responder.OnCommonDialog(u"Save As", [&](HWND) -> win32::ModalAnswer {
+      CSaveFileDialog::Active()->SetTypedFileName(SuitePath(sessiontest::DataRoot() / "Exports" / file));
+      return IDOK;
+    }, 1);
+    responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+      choose(dialog);
+      ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+      return std::nullopt;
+    });
+    CExportData dialog(openDisplay, mode, true, &set, nullptr);
+    dialog.m_dSessionDuration = kBlocks / 16.0;
+    dialog.DoModal();
+    set.CloseDataFile(false, false);
+    set.RemoveAll(true);
+    return sessiontest::ReadFile(sessiontest::DataRoot() / "Exports" / file).substr(3);
+  }
+
+  // The list's row of the label chosen, with the time column.
+  static void ChooseRowWithTime(HWND dialog, const char16_t* label) {
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    for (int row = 0; row < list.GetItemCount(); ++row)
+      if (list.GetItemText(row, 0) == CString(label)) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    list.Detach();
+    Click(dialog, CExportData::kExportTime);
+  }
+
+  // The rate channel's value of a sample: per minute from the chest's
+  // period; none for a period of 0.
+  float PerMinute(int sample) const {
+    const float period = Recorded(2, uint64_t(sample));
+    return period == 0.0f ? acq::kNoData : 60000.0f / period;
+  }
+
+  PerMinuteComputation computation;
+};
+
+TEST_F(ExportIntervalRowsTest, EachValidSampleIsARowTimedFromItsBlock) {
+  struct Case {
+    int mode;
+    const char* file;
+    int title;
+    const char16_t* row;
+    const char* channel;
+    int tickEnds;  // 1: the row's time is the end of its sample's tick
+  };
+  const Case cases[] = {
+      {CExportData::kModeIntervals, "intervals.txt", 866, u"V 1", "Breaths", 1},
+      {CExportData::kModeReactionTime, "reactions.txt", 2167, u"V 2", "Answers", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string rows;
+    for (int m = 0; m < kBlocks * 2; ++m) {  // two samples a block
+      if (!acq::IsValid(PerMinute(m))) continue;
+      char time[32];
+      std::snprintf(time, sizeof time, "%.6f", double(m + c.tickEnds) / kChestRate);
+      rows += std::string(time) + "," + AllDigits(PerMinute(m)) + "\r\n";
+    }
+    const std::string written = Export(c.mode, c.file, [&](HWND dialog) {
+      // The header box starts as the last export left it.
+      ::CheckDlgButton(dialog, CExportData::kExportHeader, BST_CHECKED);
+      ChooseRowWithTime(dialog, c.row);
+    });
+    const std::string title = win32::ToUtf8(LoadLangString(c.title).GetString()) + "\r\n";
+    EXPECT_EQ(written.substr(0, title.size()), title);
+    const std::string columns = win32::ToUtf8(LoadLangString(1305).GetString()) + "," + c.channel + "\r\n";
+    const size_t data = written.find(columns);
+    ASSERT_NE(data, std::string::npos) << written.substr(0, 400);
+    EXPECT_EQ(written.substr(data + columns.size()), rows);
+  }
+}
+
+// A script session's rows: where each activity of the run starts, a value
+// that is missing is no longer padded with the one before (0 stands in for
+// none); an activity the run went through no times starts nothing. Activity 1 reads 0 to 1 s,
+// activity 3 the rest; the rate channel's sample 74, at the start of the
+// block at 2.3125 s, is missing.
+TEST_F(ExportIntervalRowsTest, OnlyTheActivitiesTheRunWentThroughForgetTheLastValue) {
+  const ScriptMarksCase script{"skipped",
+                               {{1, 1, 1.0f}, {2, 0, 1.3125f}, {3, 1, 3.0f}},
+                               {{1, 1, 1.0f, 0}, {2, 1, 1.3125f, 0}, {3, 1, 3.0f, 0}},
+                               {}, {}, {}, u"skipped.prt"};
+  ASSERT_NO_FATAL_FAILURE(WriteTimingTables(script));
+  ASSERT_NO_FATAL_FAILURE(WriteStoredScript(script));
+  ASSERT_FALSE(acq::IsValid(PerMinute(74)));
+  std::string rows;
+  float held = acq::kNoData;
+  for (int m = 0; m < kBlocks * 2; ++m) {
+    if (m == 0 || m == kChestRate) held = acq::kNoData;  // where activities 1 and 3 start
+    if (acq::IsValid(PerMinute(m))) held = PerMinute(m);
+    CString time;
+    time.Format(u"%.11f", double(float(m + 1) / kChestRate));
+    rows += win32::ToUtf8(time.GetString()) + "," + AllDigits(acq::IsValid(held) ? held : 0.0f) + "\r\n";
+  }
+  Program().m_strCurrentScriptFile = script.scriptName;
+  const std::string written = Export(CExportData::kModeChannelData, "skipped.txt", [](HWND dialog) {
+    ChooseRowWithTime(dialog, u"V 1");
+    Click(dialog, CExportData::kRate32);
+    Click(dialog, CExportData::kPaddingData);
+  }, false);
+  Program().m_strCurrentScriptFile.Empty();
+  EXPECT_EQ(written, rows);
 }
 
 }  // namespace

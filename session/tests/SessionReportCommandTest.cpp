@@ -3,6 +3,7 @@
 // cancelled, and an HTML report written with what was chosen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
+#include "datafiles/CProgressDialog.h"
 #include "datafiles/DataFileStamping.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/ProgramTexts.h"
@@ -31,6 +33,7 @@
 #include "review/SessionWindowIds.h"
 #include "scripts/CProtocol.h"
 #include "testsupport/DatabaseRows.h"
+#include "win32/Hook.h"
 #include "win32/Responder.h"
 
 namespace session_report_test {
@@ -158,6 +161,47 @@ TEST_F(SessionReportCommand, AnUnreadableWorkingCopyIsToldOnlyByTheReport) {
   EXPECT_EQ(told.back(), testsupport::Text(kTextCannotOpen) + std::u16string(DialogWorkingCopyPath().GetString()));
   EXPECT_FALSE(CMainFrame::HasSensorLocations(nullptr));
   EXPECT_EQ(boxes(), told) << "the menu's question tells nothing";
+}
+
+// What the user was shown, in order: each progress box as it opens, each
+// message box's text.
+constexpr char16_t kProgressBox[] = u"(progress box)";
+std::vector<std::u16string>& ShownInOrder() {
+  static std::vector<std::u16string> shown;
+  return shown;
+}
+
+LRESULT CALLBACK RecordOpeningProgressBox(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* creation = reinterpret_cast<const CBT_CREATEWND*>(lParam);
+  if (code == HCBT_CREATEWND &&
+      creation->lpcs->hMenu == reinterpret_cast<HMENU>(INT_PTR(CProgressDialog::kDescriptionId)))
+    ShownInOrder().push_back(kProgressBox);
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A changed review is processed again before the session's own sections are
+// looked for: an unreadable working copy is told after the progress box.
+TEST_F(SessionReportCommand, TheReplayComesBeforeTheWorkingCopyIsRead) {
+  AddInstrument(4);
+  TheReviewState().reviewChanged = true;
+  fs::remove(workingCopy);
+  ShownInOrder().clear();
+  responder.OnMessageBox(u"", [&] {
+    ShownInOrder().push_back(responder.Requests().back().text);
+    return INT_PTR(IDOK);
+  });
+  responder.OnDialog(CPrintSession::IDD, IDCANCEL);
+  const HHOOK watch = SetWindowsHookEx(WH_CBT, RecordOpeningProgressBox, nullptr, GetCurrentThreadId());
+  frame->SendMessage(WM_COMMAND, sessionwnd::kTextReport, 0);
+  UnhookWindowsHookEx(watch);
+  const std::u16string cannotOpen =
+      testsupport::Text(kTextCannotOpen) + std::u16string(DialogWorkingCopyPath().GetString());
+  const std::vector<std::u16string>& shown = ShownInOrder();
+  const auto replayed = std::find(shown.begin(), shown.end(), kProgressBox);
+  const auto told = std::find(shown.begin(), shown.end(), cannotOpen);
+  ASSERT_NE(replayed, shown.end());
+  ASSERT_NE(told, shown.end());
+  EXPECT_LT(replayed - shown.begin(), told - shown.begin()) << "the progress box opens first";
 }
 
 // The dialog's choices reach the Settings row whichever button closed it;
