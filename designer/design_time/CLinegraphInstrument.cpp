@@ -81,6 +81,7 @@ DesignOffer CLinegraphInstrument::Offer() {
 }
 
 void CLinegraphInstrument::OnScaleToGuideLines() {
+  InstrumentBusy busy(*this);
   m_scalesToGuides = !m_scalesToGuides;
   if (m_scalesToGuides) ScaleToGuideLines();
   Invalidate();

@@ -167,6 +167,7 @@ void DesignTimeCommands::Duplicate(CInstrument& instrument) {
 }
 
 void DesignTimeCommands::Toggle(CInstrument& instrument, bool& flag, const std::function<void()>& show) {
+  InstrumentBusy busy(instrument);
   flag = !flag;
   if (show) show();
   instrument.Invalidate();

@@ -342,6 +342,7 @@ void CSingleGraphSettings::ShowValues() {
   CheckDlgButton(kRelativeToScale, v.templateRelativeToScale);
   m_widthSpin.SetPos32(v.templateWidth);
   if (m_values.IsLineGraph()) OnTemplateCheck();
+  if (Checked(kTemplate)) OnCycle();
   m_constantRange = v.IsLineGraph() && v.constantRange;
   m_constantSpan = v.constantSpan;
   m_constantOffset = v.constantOffset;
@@ -487,6 +488,12 @@ void CSingleGraphSettings::OnTemplateCheck() {
   for (int id : {kCycle, kTwoLines, kRelativeToStart, kRelativeToScale}) CheckDlgButton(id, BST_UNCHECKED);
 }
 
+// A repeated curve always starts with the screen.
+void CSingleGraphSettings::OnCycle() {
+  if (Checked(kCycle)) CheckDlgButton(kRelativeToStart, BST_CHECKED);
+  EnableDlgItems(*this, {kRelativeToStart}, !Checked(kCycle));
+}
+
 void CSingleGraphSettings::OnConstantRange() {
   if (!m_instrument) return;
   CConstantRangeSettings dialog(m_instrument);
@@ -579,10 +586,7 @@ BOOL CSingleGraphSettings::HandleCommand(WPARAM wParam, LPARAM lParam) {
         m_gridColor = Checked(kGrid) ? RGB(0, 0, 0) : ButtonFace();
         EnableDlgItems(*this, {kGridButton}, Checked(kGrid));
         return TRUE;
-      case kCycle:
-        if (Checked(kCycle)) CheckDlgButton(kRelativeToStart, BST_CHECKED);
-        EnableDlgItems(*this, {kRelativeToStart}, !Checked(kCycle));
-        return TRUE;
+      case kCycle: OnCycle(); return TRUE;
       case kRelativeToScale:
         if (Checked(kRelativeToScale) && m_templates.GetCurSel() >= 0) {
           CString name;

@@ -81,6 +81,7 @@ class CSingleGraphSettings : public CDialog {
   void OnDualThreshold();
   void OnInhibitChanged();
   void OnTemplateCheck();
+  void OnCycle();
   // The constant-range dialog on the dialog's copy of the range.
   void OnConstantRange();
   void ShowConstantRange();

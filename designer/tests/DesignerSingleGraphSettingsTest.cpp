@@ -606,6 +606,28 @@ TEST_F(DesignerSingleGraphSettings, ALineGraphsGridStartsBlackAndWithoutItHasNoC
   }
 }
 
+// A cycling template starts with the screen: the dialog opens with
+// "Relative to Screen Start Time" ticked and locked, as ticking the cycle
+// leaves it, so OK cannot store a cycle that runs from elsewhere.
+TEST_F(DesignerSingleGraphSettings, ACyclingTemplateOpensStartingWithTheScreen) {
+  for (int type : {V::kLineGraph, V::kTemplatedLine}) {
+    SCOPED_TRACE(type);
+    V values = Owner(type);
+    values.templateOn = true;
+    values.templateName = u"Ramp.tlt";
+    values.templateCycle = true;
+    values.templateRelativeToStart = false;
+    std::vector<std::u16string> boxes;
+    bool startLocked = false, startTicked = false;
+    Run(values, [&](HWND d, S&) {
+      startLocked = !Enabled(d, S::kRelativeToStart);
+      startTicked = IsDlgButtonChecked(d, S::kRelativeToStart) == BST_CHECKED;
+    }, boxes);
+    EXPECT_TRUE(startLocked);
+    EXPECT_TRUE(startTicked);
+  }
+}
+
 // Each swatch shows its colour in the dialog's picture; a template
 // unticked has none, the button face.
 TEST_F(DesignerSingleGraphSettings, TheSwatchesShowTheirColoursAndAnUntickedTemplateNone) {
