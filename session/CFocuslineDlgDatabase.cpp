@@ -4,6 +4,7 @@
 // when the browser is closed or the session window goes. The content
 // library's description and category editor is opened from here too.
 #include "datafiles/ContentComponentChecks.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -92,5 +93,10 @@ bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choi
   else
     ReadRRScreens(row, choice.count, choice.names);
   row.Close();
-  return CheckReviewScreens(choice);
+  // A stored session is shown without its screens' media files being
+  // looked for; a DVD instrument asks for the disc only when a drive
+  // holds one.
+  if (!CheckReviewScreens(choice, false)) return false;
+  choice.dvd = choice.dvd && ScanDvdDrives() > 0;
+  return true;
 }
