@@ -174,7 +174,12 @@ void CQuickStart::FillFavourites() {
   }
 }
 
-void CQuickStart::OnClientSearch() { m_clients.OpenSearch(this, CClientSearch::kOwnerQuickStart); }
+// The box opens beside the client list, clear of the names it searches.
+void CQuickStart::OnClientSearch() {
+  CRect list;
+  m_clientList.GetWindowRect(&list);
+  m_clients.OpenSearch(this, CClientSearch::kOwnerQuickStart, CPoint(list.right + 10, list.top + 5));
+}
 
 void CQuickStart::OnAddClient() { m_clients.AddNewClient(); }
 
