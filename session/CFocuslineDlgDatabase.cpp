@@ -75,7 +75,12 @@ void CFocuslineDlg::OnLauncherDatabase() {
 // browser's review set stored in the Settings row (the open-display set for
 // a replay, the review set for a review).
 bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choice) {
+  // Without the program's settings no stored session is shown, whatever
+  // screens it takes.
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, true)) return false;
   if (mode == kReplay && !m_bOpenDisplaySession) {
+    row.Close();
     // The check tells the user what is missing; the replay goes on with the
     // needs it leaves, as it does when no worker can start.
     bool checked = false;
@@ -86,8 +91,7 @@ bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choi
     choice.video = g_SessionMediaNeeds.videoInstrument;
     return true;
   }
-  CRecSettings row(&Program().m_dbClients);
-  if (!CADORecordset::OpenTableChecked(&row, true) || row.IsEOF()) return false;
+  if (row.IsEOF()) return false;
   if (mode == kReplay)
     ReadODScreens(row, choice.count, choice.names);
   else

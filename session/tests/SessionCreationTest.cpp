@@ -770,6 +770,43 @@ TEST_F(SessionCreationTest, TheBrowsersSessionOpensOnItsScreensWithoutLookingFor
   DvdSystemSources() = drives;
 }
 
+// Without a readable Settings table the browser's session does not open,
+// whatever its kind: the table is told, and a script replay stops before
+// its script is checked.
+TEST_F(SessionCreationTest, ABrowsedSessionDoesNotOpenWithoutTheSettingsTable) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  const ClientBrowserRunner browser = TheClientBrowserRunner();
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
+  responder.OnMessageBox(u"", IDOK);
+  std::vector<std::u16string>& waits = WaitBoxesClosed();
+  const HHOOK watch = SetWindowsHookEx(WH_CBT, RecordClosingWaitBox, nullptr, GetCurrentThreadId());
+  sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    ASSERT_TRUE(Program().m_dbClients.Execute(_T("DROP TABLE Settings")));
+    const struct {
+      int mode;
+      bool openDisplay;
+    } cases[] = {{kSessionReplay, true}, {kSessionReview, true}, {kSessionReplay, false}};
+    for (const auto& c : cases) {
+      const auto where = testing::Message() << "mode " << c.mode << " open display " << c.openDisplay;
+      TheClientBrowserRunner() = [&](CWnd*) { return ClientBrowserAnswer{true, c.mode, c.openDisplay}; };
+      waits.clear();
+      const size_t before = responder.Requests().size();
+      launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kDatabaseCommand, 0);
+      EXPECT_EQ(launcher.m_pSessionWindow, nullptr) << where;
+      EXPECT_TRUE(waits.empty()) << where;
+      EXPECT_GT(responder.Requests().size(), before) << where;
+      if (launcher.m_pSessionWindow != nullptr) {
+        launcher.m_pSessionWindow->DestroyWindow();
+        launcher.m_pSessionWindow = nullptr;
+        launcher.OnSessionWindowClosed();
+      }
+    }
+  });
+  UnhookWindowsHookEx(watch);
+  TheClientBrowserRunner() = browser;
+}
+
 // A session the launcher opened without a DVD whose screen holds a DVD
 // instrument offers the DVD's start options once that screen shows.
 TEST_F(SessionCreationTest, AScreenWithADvdInstrumentOffersTheStartOptions) {
