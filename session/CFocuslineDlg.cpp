@@ -112,6 +112,7 @@ void CopyContentWhenMissing(LPCTSTR name) {
 CFocuslineDlg::CFocuslineDlg(LPCTSTR commandLine, CWnd* pParent) : CDialog(IDD, pParent) {
   RegisterFocuslineResources();
   g_crDialogBackground = ::GetSysColor(COLOR_BTNFACE);
+  g_bWorkingSettingsChanged = false;
   const CString favourite = commandLine != nullptr ? CString(commandLine) : CString();
   if (!favourite.IsEmpty()) {
     g_strCurrentFavourite = favourite;

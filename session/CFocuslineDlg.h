@@ -209,7 +209,7 @@ class CFocuslineDlg : public CDialog {
   };
   bool ChooseReviewRestartScreens();
   bool ReadRecordedReviewScreens(ReviewScreenChoice& choice);
-  bool CheckReviewScreens(ReviewScreenChoice& choice);
+  bool CheckReviewScreens(ReviewScreenChoice& choice, bool checkMedia);
   bool ChooseReviewScreens(const CRecSettings& row, ReviewScreenChoice& choice);
   // The screens a session handed back by the browser is shown on and what
   // they need; false after a message.

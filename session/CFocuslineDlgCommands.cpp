@@ -105,12 +105,12 @@ void CFocuslineDlg::OnPreferences() {
   if (preferences.DoModal() == IDOK) SaveOptionsToConfigFile();
 }
 
-// The labels editor on a connection of its own, closed when it ends.
 void CFocuslineDlg::OnEventTypeSettings() {
   CEventTypeSettings settings(this);
   settings.DoModal();
 }
 
+// The labels editor on a connection of its own, closed when it ends.
 void CFocuslineDlg::OnEventMarkerLabels() {
   CADODatabase database;
   if (!OpenEventLabelsDatabase(m_hWnd, database)) return;

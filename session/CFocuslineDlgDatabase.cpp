@@ -4,6 +4,7 @@
 // when the browser is closed or the session window goes. The content
 // library's description and category editor is opened from here too.
 #include "datafiles/ContentComponentChecks.h"
+#include "datafiles/DvdDrive.h"
 #include "datafiles/SessionValues.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -74,7 +75,12 @@ void CFocuslineDlg::OnLauncherDatabase() {
 // browser's review set stored in the Settings row (the open-display set for
 // a replay, the review set for a review).
 bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choice) {
+  // Without the program's settings no stored session is shown, whatever
+  // screens it takes.
+  CRecSettings row(&Program().m_dbClients);
+  if (!CADORecordset::OpenTableChecked(&row, true)) return false;
   if (mode == kReplay && !m_bOpenDisplaySession) {
+    row.Close();
     // The check tells the user what is missing; the replay goes on with the
     // needs it leaves, as it does when no worker can start.
     bool checked = false;
@@ -85,12 +91,16 @@ bool CFocuslineDlg::TakeBrowserSessionScreens(int mode, ReviewScreenChoice& choi
     choice.video = g_SessionMediaNeeds.videoInstrument;
     return true;
   }
-  CRecSettings row(&Program().m_dbClients);
-  if (!CADORecordset::OpenTableChecked(&row, true) || row.IsEOF()) return false;
+  if (row.IsEOF()) return false;
   if (mode == kReplay)
     ReadODScreens(row, choice.count, choice.names);
   else
     ReadRRScreens(row, choice.count, choice.names);
   row.Close();
-  return CheckReviewScreens(choice);
+  // A stored session is shown without its screens' media files being
+  // looked for; a DVD instrument asks for the disc only when a drive
+  // holds one.
+  if (!CheckReviewScreens(choice, false)) return false;
+  choice.dvd = choice.dvd && ScanDvdDrives() > 0;
+  return true;
 }

@@ -187,18 +187,19 @@ bool CFocuslineDlg::ReadRecordedReviewScreens(ReviewScreenChoice& choice) {
     Program().m_strCurrentScriptFile = reviewScript;
     SetWorkingProtocolScriptName(m_hWnd);
   }
-  return CheckReviewScreens(choice);
+  return CheckReviewScreens(choice, true);
 }
 
-// Each review screen's media: the cameras of the first screen with any,
-// two when a later one records another kind while one is counted.
-bool CFocuslineDlg::CheckReviewScreens(ReviewScreenChoice& choice) {
+// Each review screen's media, its files looked for when asked: the cameras
+// of the first screen with any, two when a later one records another kind
+// while one is counted.
+bool CFocuslineDlg::CheckReviewScreens(ReviewScreenChoice& choice, bool checkMedia) {
   int firstKind = 0;
   for (int i = 0; i < choice.count && i < static_cast<int>(choice.names.size()); ++i) {
     int movies = 0, kind = 0;
     bool audioCd = false, dvd = false, stimulus = false, stimulusAudio = false, dvdZoom = false, video = false;
     if (!CCheckScreenComponents().Check(m_hWnd, choice.names[size_t(i)], movies, kind, audioCd, dvd, stimulus,
-                                        stimulusAudio, dvdZoom, video, true))
+                                        stimulusAudio, dvdZoom, video, checkMedia))
       return false;
     choice.dvd |= dvd;
     choice.dvdZoom |= dvdZoom;

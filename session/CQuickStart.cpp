@@ -174,7 +174,12 @@ void CQuickStart::FillFavourites() {
   }
 }
 
-void CQuickStart::OnClientSearch() { m_clients.OpenSearch(this, CClientSearch::kOwnerQuickStart); }
+// The box opens beside the client list, clear of the names it searches.
+void CQuickStart::OnClientSearch() {
+  CRect list;
+  m_clientList.GetWindowRect(&list);
+  m_clients.OpenSearch(this, CClientSearch::kOwnerQuickStart, CPoint(list.right + 10, list.top + 5));
+}
 
 void CQuickStart::OnAddClient() { m_clients.AddNewClient(); }
 
@@ -214,6 +219,8 @@ void CQuickStart::OnFavouriteDoubleClick(NMHDR*, LRESULT* result) {
 // missing and the dialog stays open for it.
 void CQuickStart::OnOK() {
   if (m_clients.RefuseWhileSearching(m_hWnd)) return;
+  // The session is set up afresh from the favourite that is chosen here.
+  g_bWorkingSettingsChanged = false;
   const int client = m_clients.SelectedClient();
   if (client == 0) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextSelectClient), MB_OK | MB_ICONWARNING);

@@ -124,7 +124,7 @@ bool CClientList::AddNewClient() {
   return true;
 }
 
-void CClientList::OpenSearch(CWnd* dialog, int ownerKind) {
+void CClientList::OpenSearch(CWnd* dialog, int ownerKind, std::optional<CPoint> place) {
   if (m_pSearch != nullptr) {
     ::SetActiveWindow(m_pSearch->m_hWnd);
     return;
@@ -137,6 +137,7 @@ void CClientList::OpenSearch(CWnd* dialog, int ownerKind) {
     m_pSearch = nullptr;
     return;
   }
+  if (place) m_pSearch->SetWindowPos(nullptr, place->x, place->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   m_pSearch->ShowWindow(SW_SHOW);
 }
 

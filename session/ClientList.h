@@ -6,6 +6,7 @@
 // with the client record dialog while its dialog is open.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "session/CClientSearch.h"
@@ -51,8 +52,10 @@ class CClientList : public IClientSearchOwner {
   bool AddNewClient();
 
   // The find box over the list, opened for the dialog that owns the list
-  // (its kind as the box knows it), or brought forward when it is open.
-  void OpenSearch(CWnd* dialog, int ownerKind);
+  // (its kind as the box knows it), or brought forward when it is open. A
+  // new box goes to `place` (screen coordinates) when one is given, else it
+  // stays where it places itself.
+  void OpenSearch(CWnd* dialog, int ownerKind, std::optional<CPoint> place = std::nullopt);
   // While the box is open the dialog's choices wait: text 2696, true.
   bool RefuseWhileSearching(HWND dialog) const;
   bool SearchOpen() const { return m_pSearch != nullptr; }

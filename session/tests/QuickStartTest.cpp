@@ -169,6 +169,27 @@ TEST_F(QuickStartTest, TheDialogOffersEverySuitesFavouritesAndTakesTheChosenOne)
   EXPECT_EQ(g_nCurrentClientID, 3);
 }
 
+// The find-client box opens beside the client list: 10 pixels right of its
+// right edge and 5 below its top, wherever the mouse is.
+TEST_F(QuickStartTest, TheFindClientBoxOpensBesideTheClientList) {
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Calm.fvr"));
+  responder_.OnDialog(CQuickStart::IDD, [](HWND dialog) -> win32::ModalAnswer {
+    testsupport::ClickButton(dialog, CQuickStart::kSearchId);
+    const HWND box = ::FindWindow(u"#32770", testsupport::Text(2688).c_str());
+    EXPECT_NE(box, nullptr);
+    if (box == nullptr) return IDCANCEL;
+    RECT list{}, placed{};
+    ::GetWindowRect(::GetDlgItem(dialog, CQuickStart::kClientListId), &list);
+    ::GetWindowRect(box, &placed);
+    EXPECT_EQ(placed.left, list.right + 10);
+    EXPECT_EQ(placed.top, list.top + 5);
+    ::SendMessage(box, WM_CLOSE, 0, 0);
+    return IDCANCEL;
+  });
+  CQuickStart choice(nullptr);
+  choice.DoModal();
+}
+
 // OK without a client or without a favourite names what is missing and
 // keeps the dialog open: a later OK with both takes them.
 TEST_F(QuickStartTest, OkNamesTheMissingChoiceAndKeepsTheDialogOpen) {

@@ -41,6 +41,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionThread.h"
 #include "acquisition/AcquisitionValues.h"
+#include "datafiles/DvdDrive.h"
 #include "db/ScreenRecords.h"
 #include "db/ScriptRecords.h"
 #include "db/SettingsRecords.h"
@@ -721,6 +722,89 @@ TEST_F(SessionCreationTest, TheBrowsersSessionOpensWithTheZoomFlagOfItsScreens) 
   UnhookWindowsHookEx(watch);
   TheClientBrowserRunner() = browser;
   g_SessionMediaNeeds = TSessionMediaNeeds{};
+}
+
+// The browser's session opens on its screens whatever media files their
+// components name: they are not looked for on this road. Without a
+// disc in a drive the session is opened as one without a DVD, so a replay
+// whose screen holds a DVD instrument offers the DVD's start options once
+// that screen shows, as any such session does.
+TEST_F(SessionCreationTest, TheBrowsersSessionOpensOnItsScreensWithoutLookingForTheirMedia) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  WriteScreen("Media.scr", 0, [](const CString& path) {
+    fixture::AddRow<CRecComponents>(path, [](CRecComponents& r) { r.FileName = u"Gone.mp3"; });
+    fixture::AddRow<CRecDVDInstrument>(path, [](CRecDVDInstrument& r) { r.ZoomActionSource = 0; });
+  });
+  EditSettingsRow([](CRecSettings& row) {
+    row.ODScreenNumber = 1;
+    row.ODScreen1FileName = u"Media.scr";
+    row.RRScreen1FileName = u"Media.scr";
+  });
+  const DvdSystem drives = DvdSystemSources();
+  // A machine without optical drives.
+  DvdSystemSources().cdromInfo = (root / "no-cdrom-info").string();
+  DvdSystemSources().blockDevices = (root / "no-block-devices").string();
+  const ClientBrowserRunner browser = TheClientBrowserRunner();
+  win32::ScriptedResponder responder;
+  sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    for (const int mode : {kSessionReplay, kSessionReview}) {
+      TheClientBrowserRunner() = [&](CWnd*) { return ClientBrowserAnswer{true, mode, true}; };
+      const size_t before = responder.Requests().size();
+      launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kDatabaseCommand, 0);
+      for (size_t i = before; i < responder.Requests().size(); ++i)
+        ADD_FAILURE() << "mode " << mode << ": " << win32::DescribeModalRequest(responder.Requests()[i]);
+      auto* frame = static_cast<CMainFrame*>(launcher.m_pSessionWindow);
+      ASSERT_NE(frame, nullptr) << "mode " << mode;
+      if (mode == kSessionReplay) {
+        CMenu* options = frame->GetMenu()->GetSubMenu(5);
+        ASSERT_NE(options, nullptr);
+        constexpr UINT kStartOptionsItem = 3;
+        EXPECT_EQ(options->GetMenuState(kStartOptionsItem, MF_BYPOSITION) & MF_GRAYED, 0u);
+      }
+      frame->DestroyWindow();
+      launcher.m_pSessionWindow = nullptr;
+      launcher.OnSessionWindowClosed();
+    }
+  });
+  TheClientBrowserRunner() = browser;
+  DvdSystemSources() = drives;
+}
+
+// Without a readable Settings table the browser's session does not open,
+// whatever its kind: the table is told, and a script replay stops before
+// its script is checked.
+TEST_F(SessionCreationTest, ABrowsedSessionDoesNotOpenWithoutTheSettingsTable) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  const ClientBrowserRunner browser = TheClientBrowserRunner();
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CWarningDlg::IDD, [](HWND) -> win32::ModalAnswer { return std::nullopt; });
+  responder.OnMessageBox(u"", IDOK);
+  std::vector<std::u16string>& waits = WaitBoxesClosed();
+  const HHOOK watch = SetWindowsHookEx(WH_CBT, RecordClosingWaitBox, nullptr, GetCurrentThreadId());
+  sessiontest::RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    ASSERT_TRUE(Program().m_dbClients.Execute(_T("DROP TABLE Settings")));
+    const struct {
+      int mode;
+      bool openDisplay;
+    } cases[] = {{kSessionReplay, true}, {kSessionReview, true}, {kSessionReplay, false}};
+    for (const auto& c : cases) {
+      const auto where = testing::Message() << "mode " << c.mode << " open display " << c.openDisplay;
+      TheClientBrowserRunner() = [&](CWnd*) { return ClientBrowserAnswer{true, c.mode, c.openDisplay}; };
+      waits.clear();
+      const size_t before = responder.Requests().size();
+      launcher.SendMessage(WM_COMMAND, CFocuslineDlg::kDatabaseCommand, 0);
+      EXPECT_EQ(launcher.m_pSessionWindow, nullptr) << where;
+      EXPECT_TRUE(waits.empty()) << where;
+      EXPECT_GT(responder.Requests().size(), before) << where;
+      if (launcher.m_pSessionWindow != nullptr) {
+        launcher.m_pSessionWindow->DestroyWindow();
+        launcher.m_pSessionWindow = nullptr;
+        launcher.OnSessionWindowClosed();
+      }
+    }
+  });
+  UnhookWindowsHookEx(watch);
+  TheClientBrowserRunner() = browser;
 }
 
 // A session the launcher opened without a DVD whose screen holds a DVD
