@@ -88,8 +88,10 @@ int CPacerInstrument::LoadFromDatabase(int controlId) {
     chart->EditArea().plotBackground = m_backgroundColor;
   }
   TimeLoadedPacer();
-  // A mute switch without any sound to mute is a stale setting.
-  if (!m_audioFeedback && m_muted) SaveSoundSwitches();
+  // A mute switch without any sound to mute is a stale setting; the running
+  // program clears it in the row, the designer writes the screen only when
+  // the user saves it (and its save keeps the stored mute).
+  if (!IsDesignMode() && !m_audioFeedback && m_muted) SaveSoundSwitches();
   return kLoaded;
 }
 

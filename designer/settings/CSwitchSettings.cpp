@@ -71,7 +71,9 @@ BOOL CSwitchSettings::OnInitDialog() {
   SetPanelsmithTexts(*this, {{kSourceLabel, 541}, {kNumberLabel, 529}, {kPositionGroup, 236}, {kNormallyOn, 6084},
                              {kNormallyOff, 6085}, {IDOK, 1002}, {IDCANCEL, 1003}});
   m_canvas->FillSourceCombo(m_sources, m_owner->m_controlId, m_values.offerChannels, true);
-  if (m_values.sourceName.IsEmpty() || m_sources.SelectString(-1, m_values.sourceName) < 0) m_sources.SetCurSel(0);
+  // An empty name begins every entry and finds "None"; a source that left
+  // the screen finds none, and the list shows no entry.
+  m_sources.SelectString(-1, m_values.sourceName);
   m_sources.EnableWindow(!m_values.sourceLocked);
   if (m_values.allowNumberChange) {
     m_spin.SetRange32(1, m_values.switchCount);

@@ -301,8 +301,8 @@ TEST_F(DesignerPacers, ShowConnectedNamesTheChannelOrInTemplateEditingTheComputa
 }
 
 TEST_F(DesignerPacers, ThePacersSoundSwitchesReachTheFileOnlyWhenTheScreenIsSaved) {
-  // Feedback off with the sound muted: the load puts the stale mute right
-  // in the row, in the designer as in the main program.
+  // Feedback off with the sound muted: the designer's load leaves the row
+  // as the file holds it.
   AddControl(2, 32);
   AddRow<CRecPacer>(SuitePath(screen), [](CRecPacer& r) {
     r.ControlID = 2;
@@ -329,7 +329,7 @@ TEST_F(DesignerPacers, ThePacersSoundSwitchesReachTheFileOnlyWhenTheScreenIsSave
     EXPECT_TRUE(row.Find(criterion));
     return Stored{row.AudioFeedback != 0, row.MuteSound != 0};
   };
-  EXPECT_FALSE(stored(2).muted) << "the load clears a mute with no sound to mute";
+  EXPECT_TRUE(stored(2).muted) << "the load writes nothing";
   EXPECT_FALSE(stored(2).feedback);
   EXPECT_FALSE(canvas.IsModified());
   // The sound dialog accepted without any sound turns the feedback off.

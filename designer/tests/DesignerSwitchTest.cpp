@@ -213,17 +213,36 @@ TEST_F(DesignerSwitch, TheSettingsShowEveryCaptionWhole) {
   EXPECT_EQ(clipped, "");
 }
 
+// A new switch shows "None"; one whose source has left the screen shows no
+// entry at all. Neither is accepted.
 TEST_F(DesignerSwitch, WithoutASourceTheSettingsAreRefused) {
-  CTestHost host;
-  CTestInstrument owner(&host, 9, CSwitchInstrument::kType);
-  SwitchValues values;
-  SwitchSources canvas;
-  CSwitchSettings dialog(&owner, values, &canvas);
-  win32::ScriptedResponder responder;
-  responder.OnMessageBox(PanelsmithText(525).GetString(), IDOK);
-  std::vector<std::u16string> boxes;
-  EXPECT_EQ(testsupport::RunDriven(responder, dialog, SW::IDD, [](HWND d) { ClickButton(d, IDOK); }, boxes), IDCANCEL);
-  EXPECT_EQ(boxes, (std::vector<std::u16string>{PanelsmithText(525).GetString()}));
+  struct Case {
+    const char16_t* stored;
+    const char16_t* shown;
+  } cases[] = {{u"", u"None"}, {u"Gone bar", u""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.stored, c.stored + std::char_traits<char16_t>::length(c.stored)));
+    CTestHost host;
+    CTestInstrument owner(&host, 9, CSwitchInstrument::kType);
+    SwitchValues values;
+    values.sourceName = c.stored;
+    SwitchSources canvas;
+    CSwitchSettings dialog(&owner, values, &canvas);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(PanelsmithText(525).GetString(), IDOK);
+    std::vector<std::u16string> boxes;
+    char16_t shown[64] = {};
+    EXPECT_EQ(testsupport::RunDriven(
+                  responder, dialog, SW::IDD,
+                  [&](HWND d) {
+                    ::GetDlgItemText(d, SW::kSources, shown, 64);
+                    ClickButton(d, IDOK);
+                  },
+                  boxes),
+              IDCANCEL);
+    EXPECT_EQ(std::u16string(shown), c.shown);
+    EXPECT_EQ(boxes, (std::vector<std::u16string>{PanelsmithText(525).GetString()}));
+  }
 }
 
 TEST_F(DesignerSwitch, AStoredSwitchBeyondTheSetsSwitchesIsDroppedWithItsRow) {

@@ -237,6 +237,17 @@ TEST_F(BreathingPacer, ARowWithoutAUsableRatePacesAtTheDefaultAndStaysAsItIs) {
   }
 }
 
+TEST_F(BreathingPacer, AMuteWithoutFeedbackIsClearedInTheRowAsTheScreenLoads) {
+  AddPacer(1, [](CRecPacer& r) {
+    r.AudioFeedback = FALSE;
+    r.MuteSound = TRUE;
+  });
+  ASSERT_NE(Load(), nullptr);
+  CRecPacer row(&host->ScreenDatabase());
+  ASSERT_EQ(OpenInstrumentRow(row, 1), CInstrument::kLoaded);
+  EXPECT_FALSE(row.MuteSound);
+}
+
 TEST_F(BreathingPacer, AConnectedPacerLeadsOnlyFromARateTheChannelStillHolds) {
   struct Block {
     std::vector<float> samples;
