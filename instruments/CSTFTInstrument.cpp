@@ -19,6 +19,7 @@
 #include "instruments/InstrumentMenus.h"
 #include "instruments/SpectrumMenu.h"
 #include "instruments/SpectrumPalette.h"
+#include "mfc/CPaintDC.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -383,6 +384,11 @@ void CSTFTInstrument::ApplyColors() {
     }
     for (int tool = 0; tool < chart->ToolCount(); ++tool) chart->EditTool(tool).color = TextColor;
   }
+  BackgroundBrush.DeleteObject();
+  BackgroundBrush.CreateSolidBrush(m_backgroundColor);
+  if (!m_hWnd) return;
+  Invalidate(TRUE);
+  UpdateWindow();
 }
 
 std::vector<CString> CSTFTInstrument::LegendLabels(double minimum, double maximum) {
@@ -829,8 +835,13 @@ LRESULT CSTFTInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     const HDC dc = reinterpret_cast<HDC>(wParam);
     ::SetTextColor(dc, TextColor);
     ::SetBkColor(dc, m_backgroundColor);
-    if (!m_textBrush.GetSafeHandle()) m_textBrush.CreateSolidBrush(m_backgroundColor);
-    return reinterpret_cast<LRESULT>(m_textBrush.GetSafeHandle());
+    return reinterpret_cast<LRESULT>(BackgroundBrush.GetSafeHandle());
+  }
+  if (message == WM_PAINT) {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillRect(&client, &BackgroundBrush);
   }
   if (message == WM_GETMINMAXINFO) {
     reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{52, 64};

@@ -117,8 +117,9 @@ class CSTFTInstrument : public CInstrument {
 
   CTChart m_spectrogram, m_spectrum, m_signal, m_legend;
   CStatic m_cursorStatic;
-  // The review text's background, in the instrument's colour.
-  CBrush m_textBrush;
+  // The instrument's colour: the client between the charts and the review
+  // text's background.
+  CBrush BackgroundBrush;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -59,6 +59,7 @@ struct STFTRow {
   double frequencyMin = 0, frequencyMax = 64, visibleMin = 0, visibleMax = 64;
   bool autoScaling = false;
   int rate = 256;
+  COLORREF background = RGB(255, 255, 255);
 };
 
 class STFTInstrumentTest : public ScreenFileTest {
@@ -85,7 +86,7 @@ class STFTInstrumentTest : public ScreenFileTest {
       row.ControlID = 1;
       row.ChannelNumber = 101;
       row.ChannelDescription = u"Spectrogram";
-      row.BackgroundColor = RGB(255, 255, 255);
+      row.BackgroundColor = static_cast<int>(r.background);
       row.AmplitudeMax = 10;
       row.FrequencyMin = r.frequencyMin;
       row.FrequencyMax = r.frequencyMax;
@@ -317,6 +318,26 @@ TEST_F(STFTInstrumentTest, TheMapShowsThePaletteColours) {
   for (int y = map.top; y < map.bottom; y += 2)
     for (int x = map.left; x < map.right; x += 2) colours.insert(probe.At(x, y));
   EXPECT_GE(colours.size(), 8u);
+}
+
+// Between and beside the charts the instrument shows its own background
+// colour.
+TEST_F(STFTInstrumentTest, TheGapsBetweenTheChartsShowTheBackgroundColour) {
+  for (const COLORREF colour : {RGB(255, 255, 255), RGB(0, 0, 128)}) {
+    Reset();
+    STFTRow row;
+    row.background = colour;
+    CSTFTInstrument* stft = Load(row);
+    ASSERT_NE(stft, nullptr);
+    CRect client;
+    stft->GetClientRect(&client);
+    const int a = client.Width() / 4, b = client.Height() / 4;
+    const POINT gaps[] = {{10, client.Height() / 3},                           // left of the map
+                          {client.Width() / 3, client.Height() - b - 10},      // under the map
+                          {client.Width() - a / 4, client.Height() - b / 2}};  // beside the legend
+    RenderProbe probe(stft->m_hWnd, "stft_gaps");
+    for (const POINT& at : gaps) EXPECT_EQ(probe.At(at.x, at.y), colour) << at.x << ", " << at.y;
+  }
 }
 
 TEST_F(STFTInstrumentTest, InReviewTheTextTheTimeLabelsAndAReleasedCursorFollowTheSession) {
