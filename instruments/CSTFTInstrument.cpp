@@ -622,7 +622,9 @@ void CSTFTInstrument::CursorLink::OnChartMouseUp(int button, int, int, int) {
 }
 
 void CSTFTInstrument::CursorLink::OnChartCursorMoved(int, double x, double y) {
-  if (!tracking_ || rightDown_) return;
+  // A chart that shows nothing yet has no place for the others to follow.
+  const charts::TChart* chart = window_.GetChart();
+  if (!tracking_ || rightDown_ || !chart || chart->Series(0).points.empty()) return;
   if (!down_) tracking_ = false;
   owner_.MoveCursors(chart_, x, y);
   owner_.UpdateCursorText();

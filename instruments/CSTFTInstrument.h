@@ -135,7 +135,8 @@ class CSTFTInstrument : public CInstrument {
   // The charts' mouse and cursor events, each chart its own.
   class CursorLink : public charts::ChartListener {
    public:
-    CursorLink(CSTFTInstrument& owner, int chart) : owner_(owner), chart_(chart) {}
+    CursorLink(CSTFTInstrument& owner, int chart, const CTChart& window)
+        : owner_(owner), chart_(chart), window_(window) {}
     void OnChartMouseDown(int button, int, int, int) override;
     void OnChartMouseUp(int button, int, int, int) override;
     void OnChartCursorMoved(int tool, double x, double y) override;
@@ -143,6 +144,7 @@ class CSTFTInstrument : public CInstrument {
    private:
     CSTFTInstrument& owner_;
     int chart_;
+    const CTChart& window_;
     bool down_ = false;
     bool tracking_ = false;
     // While the right button is held (its menu), the mouse moves nothing.
@@ -157,7 +159,7 @@ class CSTFTInstrument : public CInstrument {
   void KeepFrequencyCursorInView();
   void WriteFrequenciesToRow();
 
-  CursorLink m_spectrogramLink{*this, kSpectrogramId};
-  CursorLink m_spectrumLink{*this, kSpectrumId};
-  CursorLink m_signalLink{*this, kSignalId};
+  CursorLink m_spectrogramLink{*this, kSpectrogramId, m_spectrogram};
+  CursorLink m_spectrumLink{*this, kSpectrumId, m_spectrum};
+  CursorLink m_signalLink{*this, kSignalId, m_signal};
 };

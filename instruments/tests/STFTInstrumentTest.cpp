@@ -276,6 +276,29 @@ TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
   EXPECT_NE(stft->CursorText.Find(u"Z 1.500 uV2"), -1) << stft->CursorText;
 }
 
+// In review a cursor dragged on a chart that shows nothing yet leads the
+// other charts' cursors nowhere; once the chart shows a block it does.
+TEST_F(STFTInstrumentTest, ACursorOnAnEmptyChartLeavesTheOthersWhereTheyAre) {
+  TheReviewState().sessionMode = kSessionReview;
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  stft->ShowCursors(true);
+  charts::TChart& signal = *stft->m_signal.GetChart();
+  const double frame = stft->m_spectrogram.GetChart()->Tool(0).x;
+  const RECT plot = signal.PlotRect();
+  const POINT nearStart{plot.left + 1, (plot.top + plot.bottom) / 2};
+  auto drag = [&] {
+    signal.MouseDown(1, 0, nearStart);
+    signal.MouseUp(1, 0, nearStart);
+  };
+  drag();
+  EXPECT_DOUBLE_EQ(stft->m_spectrogram.GetChart()->Tool(0).x, frame);
+  Deliver(*stft, Block(1.5f, 3.0f));
+  drag();
+  EXPECT_LT(stft->m_spectrogram.GetChart()->Tool(0).x, frame);
+  TheReviewState().sessionMode = kSessionLive;
+}
+
 // In review a new visible frequency range that leaves the frequency cursor
 // outside brings it, and the map's cursor, to the middle of the range; a
 // cursor inside the range stays.
