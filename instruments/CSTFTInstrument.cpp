@@ -92,14 +92,18 @@ BOOL CSTFTInstrument::OnInitDialog() {
     charts::TSeriesKind kind;
     charts::TCursorStyle cursor;
     CursorLink* link;
-  } designs[] = {{m_spectrogram, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, &m_spectrogramLink},
-                 {m_spectrum, charts::TSeriesKind::HorizontalLine, charts::TCursorStyle::Horizontal, &m_spectrumLink},
-                 {m_signal, charts::TSeriesKind::FastLine, charts::TCursorStyle::Vertical, &m_signalLink},
-                 {m_legend, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, nullptr}};
+    charts::TMargins margins;  // left, top, right, bottom
+  } designs[] = {
+      {m_spectrogram, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, &m_spectrogramLink, {3, 7, 5, 4}},
+      {m_spectrum, charts::TSeriesKind::HorizontalLine, charts::TCursorStyle::Horizontal, &m_spectrumLink,
+       {5, 7, 20, 4}},
+      {m_signal, charts::TSeriesKind::FastLine, charts::TCursorStyle::Vertical, &m_signalLink, {3, 7, 5, 4}},
+      {m_legend, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, nullptr, {5, 7, 3, 10}}};
   for (Design& d : designs) {
     charts::TChart* chart = ChartOf(d.chart);
     if (!chart) continue;
     chart->AddSeries(d.kind);
+    chart->EditMargins() = d.margins;
     // Live, a key pressed on a chart reaches the instrument and so the screen.
     chart->SetWantsKeys(!Reviewing());
     if (!d.link) continue;
@@ -112,6 +116,8 @@ BOOL CSTFTInstrument::OnInitDialog() {
     for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left})
       spectrogram->EditAxis(id).visible = false;
   }
+  // The legend is a bar with its levels written beside it.
+  if (charts::TChart* legend = ChartOf(m_legend)) legend->EditAxis(charts::TAxisId::Bottom).visible = false;
   m_initialised = true;
   return TRUE;
 }

@@ -363,6 +363,27 @@ TEST_F(STFTInstrumentTest, TheGapsBetweenTheChartsShowTheBackgroundColour) {
   }
 }
 
+// The legend beside the signal shows the colour scale as a bar of the
+// palette's colours, at the size an instrument is placed with.
+TEST_F(STFTInstrumentTest, TheLegendShowsTheColourScale) {
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  RenderProbe probe(stft->m_legend.m_hWnd, "stft_legend");
+  CRect legend;
+  stft->m_legend.GetClientRect(&legend);
+  // The labels are drawn in grey shades on white; the bar's colours are
+  // strong ones.
+  auto strong = [](COLORREF c) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 128;
+  };
+  std::set<COLORREF> colours;
+  for (int y = 0; y < legend.bottom; ++y)
+    for (int x = 0; x < legend.right; ++x)
+      if (strong(probe.At(x, y))) colours.insert(probe.At(x, y));
+  EXPECT_GE(colours.size(), 20u);
+}
+
 TEST_F(STFTInstrumentTest, InReviewTheTextTheTimeLabelsAndAReleasedCursorFollowTheSession) {
   TheReviewState().sessionMode = kSessionReview;
   CSTFTInstrument* stft = Load();
