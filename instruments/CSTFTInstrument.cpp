@@ -385,7 +385,8 @@ void CSTFTInstrument::ApplyColors() {
     for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left}) {
       charts::TAxis& axis = chart->EditAxis(id);
       axis.lineColor = axis.labelColor = TextColor;
-      axis.gridVisible = Grid;
+      // The legend's bar has no grid lines.
+      axis.gridVisible = Grid && wrapper != &m_legend;
       axis.gridColor = GridColor;
     }
     for (int tool = 0; tool < chart->ToolCount(); ++tool) chart->EditTool(tool).color = TextColor;

@@ -60,6 +60,8 @@ struct STFTRow {
   bool autoScaling = false;
   int rate = 256;
   COLORREF background = RGB(255, 255, 255);
+  bool grid = false;
+  COLORREF gridColor = 0;
 };
 
 class STFTInstrumentTest : public ScreenFileTest {
@@ -95,6 +97,8 @@ class STFTInstrumentTest : public ScreenFileTest {
       row.SignalMin = -10;
       row.SignalMax = 10;
       row.AutoScaling = r.autoScaling;
+      row.Grid = r.grid;
+      row.GridColor = static_cast<int>(r.gridColor);
     });
     SpectrogramHost& screen = OpenScreen<SpectrogramHost>();
     screen.LoadScreenInstruments(false, true);
@@ -364,24 +368,34 @@ TEST_F(STFTInstrumentTest, TheGapsBetweenTheChartsShowTheBackgroundColour) {
 }
 
 // The legend beside the signal shows the colour scale as a bar of the
-// palette's colours, at the size an instrument is placed with.
+// palette's colours, at the size an instrument is placed with; grid lines
+// are the charts', never drawn over the bar.
 TEST_F(STFTInstrumentTest, TheLegendShowsTheColourScale) {
-  CSTFTInstrument* stft = Load();
+  STFTRow row;
+  row.grid = true;
+  row.gridColor = RGB(90, 60, 30);
+  CSTFTInstrument* stft = Load(row);
   ASSERT_NE(stft, nullptr);
-  RenderProbe probe(stft->m_legend.m_hWnd, "stft_legend");
-  CRect legend;
-  stft->m_legend.GetClientRect(&legend);
   // The labels are drawn in grey shades on white; the bar's colours are
   // strong ones.
   auto strong = [](COLORREF c) {
     const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
     return std::max({r, g, b}) - std::min({r, g, b}) > 128;
   };
-  std::set<COLORREF> colours;
-  for (int y = 0; y < legend.bottom; ++y)
-    for (int x = 0; x < legend.right; ++x)
-      if (strong(probe.At(x, y))) colours.insert(probe.At(x, y));
-  EXPECT_GE(colours.size(), 20u);
+  auto colours = [&](CTChart& chart, const char* name) {
+    RenderProbe probe(chart.m_hWnd, name);
+    CRect client;
+    chart.GetClientRect(&client);
+    std::multiset<COLORREF> shown;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) shown.insert(probe.At(x, y));
+    return shown;
+  };
+  const std::multiset<COLORREF> legend = colours(stft->m_legend, "stft_legend");
+  const std::set<COLORREF> bar(legend.begin(), legend.end());
+  EXPECT_GE(std::count_if(bar.begin(), bar.end(), strong), 20);
+  EXPECT_EQ(legend.count(row.gridColor), 0u);
+  EXPECT_GT(colours(stft->m_spectrum, "stft_spectrum").count(row.gridColor), 0u);
 }
 
 TEST_F(STFTInstrumentTest, InReviewTheTextTheTimeLabelsAndAReleasedCursorFollowTheSession) {
