@@ -410,14 +410,14 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
   const int lower = m_layout.templateSeries, upper = kTemplateUpper;
   const auto points = ReadTemplateCurve(m_templateName);
   if (!points) {
-    // The graph goes on without its curve; the row keeps the name, so the
-    // user hears of it again at the next load. The designer writes the row
-    // back, and the name goes with the curve it cannot show.
+    // The graph goes on without its curve, and the name goes with the curve
+    // it cannot show; the session never writes the name back, so the user
+    // hears of it again at the next load (the designer's save drops it).
     CString text;
     text.Format(LoadLangString(1037), m_templateName.GetString());
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
     m_template = false;
-    if (IsDesignMode()) m_templateName.Empty();
+    m_templateName.Empty();
     for (int series : {lower, upper}) {
       data.SetPoints(series, 0);
       data.SetState(series, charts::SeriesState::Hidden);
