@@ -162,9 +162,12 @@ void CLinegraphInstrument::LayoutChart() {
   CRect client;
   GetClientRect(&client);
   const bool caption = IsSingle() && (IsDesignMode() || m_showName);
-  const int top = caption ? kCaptionHeight : 0;
+  // Only a name the session shows takes room from the graph: on the
+  // designer's canvas it lies over the graph's top, which keeps the size
+  // the session gives it.
+  const int top = caption && m_showName ? kCaptionHeight : 0;
   if (m_caption.m_hWnd) {
-    m_caption.MoveWindow(0, 0, client.Width(), kCaptionHeight);
+    ::SetWindowPos(m_caption.m_hWnd, HWND_TOP, 0, 0, client.Width(), kCaptionHeight, 0);
     m_caption.ShowWindow(caption ? SW_SHOW : SW_HIDE);
   }
   const int chartHeight = std::max<int>(0, client.Height() - top);

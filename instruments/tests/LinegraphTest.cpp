@@ -2448,6 +2448,42 @@ TEST_F(TemplatedLineTest, ThePlotAreaKeepsItsMarginsForTheFont) {
   }
 }
 
+// The name shows above the graph on the designer's canvas and, when the
+// graph says so, in the session; only in the session does the graph make
+// room for it, so that the canvas shows the graph at its session size.
+struct DesignCanvas : CTestHost {
+  DesignCanvas() { m_designMode = true; }
+};
+
+TEST_F(TemplatedLineTest, TheGraphMakesRoomForItsNameOnlyWhenTheSessionShowsIt) {
+  const struct {
+    bool design, showName, nameShown, roomMade;
+  } cases[] = {{false, false, false, false}, {true, false, true, false}, {false, true, true, true}, {true, true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.design << c.showName);
+    auto fill = [&](CRecTemplatedLinegraph& r) {
+      r.ShowInFL = c.showName;
+      r.Name = u"EMG line";
+    };
+    T& graph = c.design ? LoadTemplated<DesignCanvas>(fill) : LoadTemplated(fill);
+    CRect chart, caption;
+    graph.m_chart.GetWindowRect(&chart);
+    graph.ScreenToClient(&chart);
+    graph.m_caption.GetWindowRect(&caption);
+    EXPECT_EQ((graph.m_caption.GetStyle() & WS_VISIBLE) != 0, c.nameShown);
+    EXPECT_EQ(chart.top, c.roomMade ? caption.Height() : 0);
+    // Shown, the name is written in the middle, in front of the graph.
+    RenderProbe probe(graph.m_hWnd, "templated_name_" + std::to_string(c.design) + std::to_string(c.showName));
+    int dark = 0;
+    for (int y = 0; y < caption.Height(); ++y)
+      for (int x = caption.Width() / 3; x < caption.Width() * 2 / 3; ++x) dark += GetGValue(probe.At(x, y)) < 100;
+    EXPECT_EQ(dark > 0, c.nameShown);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndTheRowKeepsItsColumns) {
   WriteTemplate("course.tlt", 2, {0, 50, 4, 100});
   T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) {
