@@ -11,6 +11,7 @@
 #include "BarChildProbe.h"
 #include "MenuProbe.h"
 #include "RenderProbe.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/Formatting.h"
@@ -2482,6 +2483,21 @@ TEST_F(TemplatedLineTest, TheGraphMakesRoomForItsNameOnlyWhenTheSessionShowsIt) 
     host = nullptr;
     SetUp();
   }
+}
+
+// An element the templated line is refused is told in one sentence, and
+// the line keeps its element.
+TEST_F(TemplatedLineTest, ANoElementChoiceIsRefusedInOneSentence) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) { r.ArrayItem = 2; });
+  responder.OnDialog(CSelectArrayItem::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    static_cast<CSelectArrayItem*>(CWnd::FromHandlePermanent(hwnd))->Items[0] = -1;
+    return IDOK;
+  }, 1);
+  responder.OnMessageBox(u"", IDOK, 1);
+  EXPECT_TRUE(graph.OnGraphCommand(T::kSelectItem));
+  ASSERT_FALSE(responder.Requests().empty());
+  EXPECT_EQ(responder.Requests().back().text, std::u16string(LoadLangString(1118).GetString()));
+  EXPECT_EQ(graph.m_inputs[0].arrayItem, 2);
 }
 
 TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndTheRowKeepsItsColumns) {
