@@ -117,7 +117,10 @@ BOOL CSTFTInstrument::OnInitDialog() {
       spectrogram->EditAxis(id).visible = false;
   }
   // The legend is a bar with its levels written beside it.
-  if (charts::TChart* legend = ChartOf(m_legend)) legend->EditAxis(charts::TAxisId::Bottom).visible = false;
+  if (charts::TChart* legend = ChartOf(m_legend)) {
+    legend->EditAxis(charts::TAxisId::Bottom).visible = false;
+    legend->EditAxis(charts::TAxisId::Left).lineVisible = false;
+  }
   m_initialised = true;
   return TRUE;
 }

@@ -396,6 +396,11 @@ TEST_F(STFTInstrumentTest, TheLegendShowsTheColourScale) {
   EXPECT_GE(std::count_if(bar.begin(), bar.end(), strong), 20);
   EXPECT_EQ(legend.count(row.gridColor), 0u);
   EXPECT_GT(colours(stft->m_spectrum, "stft_spectrum").count(row.gridColor), 0u);
+  // The bar has no axis line along its side: its colours reach its edge.
+  RenderProbe probe(stft->m_legend.m_hWnd, "stft_legend");
+  const RECT plot = stft->m_legend.GetChart()->PlotRect();
+  for (const int y : {(plot.top * 2 + plot.bottom) / 3, (plot.top + plot.bottom) / 2})
+    EXPECT_TRUE(strong(probe.At(plot.left, y))) << y << ": " << std::hex << probe.At(plot.left, y);
 }
 
 TEST_F(STFTInstrumentTest, InReviewTheTextTheTimeLabelsAndAReleasedCursorFollowTheSession) {

@@ -120,8 +120,12 @@ void TChart::PaintFlat(HDC hdc) const {
     for (double tick : ticks) result.push_back(AxisMark{at(tick), ValueLabel(tick, step), axis.labelColor});
     return result;
   };
-  if (bottom.visible) PaintAxisMarks(hdc, plot, Edge::Bottom, bottom.lineColor, bottom.fontSize, marks(bottom, xTicks, false), bottom.labelsVisible);
-  if (left.visible) PaintAxisMarks(hdc, plot, Edge::Left, left.lineColor, left.fontSize, marks(left, yTicks, true), left.labelsVisible);
+  if (bottom.visible)
+    PaintAxisMarks(hdc, plot, Edge::Bottom, bottom.lineColor, bottom.fontSize, marks(bottom, xTicks, false),
+                   bottom.labelsVisible, nullptr, bottom.lineVisible);
+  if (left.visible)
+    PaintAxisMarks(hdc, plot, Edge::Left, left.lineColor, left.fontSize, marks(left, yTicks, true), left.labelsVisible,
+                   nullptr, left.lineVisible);
 }
 
 }  // namespace charts
