@@ -447,6 +447,14 @@ void CLinegraphInstrument::OnDampingSettings() {
 }
 
 void CLinegraphInstrument::OnSelectItem() {
+  // The templated line has one element to choose, refused alone.
+  if (IsSingle() && !HasReviewTools()) {
+    const ArrayGroup& array = m_arrayGroups[0];
+    if (ChooseArrayItem(array.algorithm, m_inputs[0].channel, array.inputAlgorithm, m_inputs[0].arrayItem) &&
+        InReviewSession())
+      m_screen->RefreshAtCurrentTime();
+    return;
+  }
   const int groups = IsSingle() ? 1 : (m_arrayGroups[0].isArray && m_arrayGroups[1].isArray ? 2 : 1);
   for (int pass = 1; pass <= groups; ++pass) {
     const int group = IsSingle() || (pass == 1 && m_arrayGroups[0].isArray) ? 1 : 2;

@@ -162,9 +162,12 @@ void CLinegraphInstrument::LayoutChart() {
   CRect client;
   GetClientRect(&client);
   const bool caption = IsSingle() && (IsDesignMode() || m_showName);
-  const int top = caption ? kCaptionHeight : 0;
+  // Only a name the session shows takes room from the graph: on the
+  // designer's canvas it lies over the graph's top, which keeps the size
+  // the session gives it.
+  const int top = caption && m_showName ? kCaptionHeight : 0;
   if (m_caption.m_hWnd) {
-    m_caption.MoveWindow(0, 0, client.Width(), kCaptionHeight);
+    ::SetWindowPos(m_caption.m_hWnd, HWND_TOP, 0, 0, client.Width(), kCaptionHeight, 0);
     m_caption.ShowWindow(caption ? SW_SHOW : SW_HIDE);
   }
   const int chartHeight = std::max<int>(0, client.Height() - top);
@@ -410,14 +413,14 @@ void CLinegraphInstrument::LoadTemplateCurve(int mode, bool restart) {
   const int lower = m_layout.templateSeries, upper = kTemplateUpper;
   const auto points = ReadTemplateCurve(m_templateName);
   if (!points) {
-    // The graph goes on without its curve; the row keeps the name, so the
-    // user hears of it again at the next load. The designer writes the row
-    // back, and the name goes with the curve it cannot show.
+    // The graph goes on without its curve, and the name goes with the curve
+    // it cannot show; the session never writes the name back, so the user
+    // hears of it again at the next load (the designer's save drops it).
     CString text;
     text.Format(LoadLangString(1037), m_templateName.GetString());
     ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONINFORMATION);
     m_template = false;
-    if (IsDesignMode()) m_templateName.Empty();
+    m_templateName.Empty();
     for (int series : {lower, upper}) {
       data.SetPoints(series, 0);
       data.SetState(series, charts::SeriesState::Hidden);

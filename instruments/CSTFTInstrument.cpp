@@ -19,6 +19,7 @@
 #include "instruments/InstrumentMenus.h"
 #include "instruments/SpectrumMenu.h"
 #include "instruments/SpectrumPalette.h"
+#include "mfc/CPaintDC.h"
 #include "win32/DialogTemplate.h"
 
 namespace {
@@ -91,14 +92,18 @@ BOOL CSTFTInstrument::OnInitDialog() {
     charts::TSeriesKind kind;
     charts::TCursorStyle cursor;
     CursorLink* link;
-  } designs[] = {{m_spectrogram, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, &m_spectrogramLink},
-                 {m_spectrum, charts::TSeriesKind::HorizontalLine, charts::TCursorStyle::Horizontal, &m_spectrumLink},
-                 {m_signal, charts::TSeriesKind::FastLine, charts::TCursorStyle::Vertical, &m_signalLink},
-                 {m_legend, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, nullptr}};
+    charts::TMargins margins;  // left, top, right, bottom
+  } designs[] = {
+      {m_spectrogram, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, &m_spectrogramLink, {3, 7, 5, 4}},
+      {m_spectrum, charts::TSeriesKind::HorizontalLine, charts::TCursorStyle::Horizontal, &m_spectrumLink,
+       {5, 7, 20, 4}},
+      {m_signal, charts::TSeriesKind::FastLine, charts::TCursorStyle::Vertical, &m_signalLink, {3, 7, 5, 4}},
+      {m_legend, charts::TSeriesKind::ColorGrid, charts::TCursorStyle::Both, nullptr, {5, 7, 3, 10}}};
   for (Design& d : designs) {
     charts::TChart* chart = ChartOf(d.chart);
     if (!chart) continue;
     chart->AddSeries(d.kind);
+    chart->EditMargins() = d.margins;
     // Live, a key pressed on a chart reaches the instrument and so the screen.
     chart->SetWantsKeys(!Reviewing());
     if (!d.link) continue;
@@ -110,6 +115,11 @@ BOOL CSTFTInstrument::OnInitDialog() {
   if (charts::TChart* spectrogram = ChartOf(m_spectrogram)) {
     for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left})
       spectrogram->EditAxis(id).visible = false;
+  }
+  // The legend is a bar with its levels written beside it.
+  if (charts::TChart* legend = ChartOf(m_legend)) {
+    legend->EditAxis(charts::TAxisId::Bottom).visible = false;
+    legend->EditAxis(charts::TAxisId::Left).lineVisible = false;
   }
   m_initialised = true;
   return TRUE;
@@ -378,11 +388,17 @@ void CSTFTInstrument::ApplyColors() {
     for (charts::TAxisId id : {charts::TAxisId::Bottom, charts::TAxisId::Left}) {
       charts::TAxis& axis = chart->EditAxis(id);
       axis.lineColor = axis.labelColor = TextColor;
-      axis.gridVisible = Grid;
+      // The legend's bar has no grid lines.
+      axis.gridVisible = Grid && wrapper != &m_legend;
       axis.gridColor = GridColor;
     }
     for (int tool = 0; tool < chart->ToolCount(); ++tool) chart->EditTool(tool).color = TextColor;
   }
+  BackgroundBrush.DeleteObject();
+  BackgroundBrush.CreateSolidBrush(m_backgroundColor);
+  if (!m_hWnd) return;
+  Invalidate(TRUE);
+  UpdateWindow();
 }
 
 std::vector<CString> CSTFTInstrument::LegendLabels(double minimum, double maximum) {
@@ -616,7 +632,9 @@ void CSTFTInstrument::CursorLink::OnChartMouseUp(int button, int, int, int) {
 }
 
 void CSTFTInstrument::CursorLink::OnChartCursorMoved(int, double x, double y) {
-  if (!tracking_ || rightDown_) return;
+  // A chart that shows nothing yet has no place for the others to follow.
+  const charts::TChart* chart = window_.GetChart();
+  if (!tracking_ || rightDown_ || !chart || chart->Series(0).points.empty()) return;
   if (!down_) tracking_ = false;
   owner_.MoveCursors(chart_, x, y);
   owner_.UpdateCursorText();
@@ -829,8 +847,13 @@ LRESULT CSTFTInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
     const HDC dc = reinterpret_cast<HDC>(wParam);
     ::SetTextColor(dc, TextColor);
     ::SetBkColor(dc, m_backgroundColor);
-    if (!m_textBrush.GetSafeHandle()) m_textBrush.CreateSolidBrush(m_backgroundColor);
-    return reinterpret_cast<LRESULT>(m_textBrush.GetSafeHandle());
+    return reinterpret_cast<LRESULT>(BackgroundBrush.GetSafeHandle());
+  }
+  if (message == WM_PAINT) {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillRect(&client, &BackgroundBrush);
   }
   if (message == WM_GETMINMAXINFO) {
     reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{52, 64};

@@ -117,8 +117,9 @@ class CSTFTInstrument : public CInstrument {
 
   CTChart m_spectrogram, m_spectrum, m_signal, m_legend;
   CStatic m_cursorStatic;
-  // The review text's background, in the instrument's colour.
-  CBrush m_textBrush;
+  // The instrument's colour: the client between the charts and the review
+  // text's background.
+  CBrush BackgroundBrush;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -134,7 +135,8 @@ class CSTFTInstrument : public CInstrument {
   // The charts' mouse and cursor events, each chart its own.
   class CursorLink : public charts::ChartListener {
    public:
-    CursorLink(CSTFTInstrument& owner, int chart) : owner_(owner), chart_(chart) {}
+    CursorLink(CSTFTInstrument& owner, int chart, const CTChart& window)
+        : owner_(owner), chart_(chart), window_(window) {}
     void OnChartMouseDown(int button, int, int, int) override;
     void OnChartMouseUp(int button, int, int, int) override;
     void OnChartCursorMoved(int tool, double x, double y) override;
@@ -142,6 +144,7 @@ class CSTFTInstrument : public CInstrument {
    private:
     CSTFTInstrument& owner_;
     int chart_;
+    const CTChart& window_;
     bool down_ = false;
     bool tracking_ = false;
     // While the right button is held (its menu), the mouse moves nothing.
@@ -156,7 +159,7 @@ class CSTFTInstrument : public CInstrument {
   void KeepFrequencyCursorInView();
   void WriteFrequenciesToRow();
 
-  CursorLink m_spectrogramLink{*this, kSpectrogramId};
-  CursorLink m_spectrumLink{*this, kSpectrumId};
-  CursorLink m_signalLink{*this, kSignalId};
+  CursorLink m_spectrogramLink{*this, kSpectrogramId, m_spectrogram};
+  CursorLink m_spectrumLink{*this, kSpectrumId, m_spectrum};
+  CursorLink m_signalLink{*this, kSignalId, m_signal};
 };

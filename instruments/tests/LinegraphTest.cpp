@@ -11,6 +11,7 @@
 #include "BarChildProbe.h"
 #include "MenuProbe.h"
 #include "RenderProbe.h"
+#include "dialogs/CSelectArrayItem.h"
 #include "ScreenFiles.h"
 #include "acquisition/AcquisitionConstants.h"
 #include "datafiles/Formatting.h"
@@ -2446,6 +2447,57 @@ TEST_F(TemplatedLineTest, ThePlotAreaKeepsItsMarginsForTheFont) {
     host = nullptr;
     SetUp();
   }
+}
+
+// The name shows above the graph on the designer's canvas and, when the
+// graph says so, in the session; only in the session does the graph make
+// room for it, so that the canvas shows the graph at its session size.
+struct DesignCanvas : CTestHost {
+  DesignCanvas() { m_designMode = true; }
+};
+
+TEST_F(TemplatedLineTest, TheGraphMakesRoomForItsNameOnlyWhenTheSessionShowsIt) {
+  const struct {
+    bool design, showName, nameShown, roomMade;
+  } cases[] = {{false, false, false, false}, {true, false, true, false}, {false, true, true, true}, {true, true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.design << c.showName);
+    auto fill = [&](CRecTemplatedLinegraph& r) {
+      r.ShowInFL = c.showName;
+      r.Name = u"EMG line";
+    };
+    T& graph = c.design ? LoadTemplated<DesignCanvas>(fill) : LoadTemplated(fill);
+    CRect chart, caption;
+    graph.m_chart.GetWindowRect(&chart);
+    graph.ScreenToClient(&chart);
+    graph.m_caption.GetWindowRect(&caption);
+    EXPECT_EQ((graph.m_caption.GetStyle() & WS_VISIBLE) != 0, c.nameShown);
+    EXPECT_EQ(chart.top, c.roomMade ? caption.Height() : 0);
+    // Shown, the name is written in the middle, in front of the graph.
+    RenderProbe probe(graph.m_hWnd, "templated_name_" + std::to_string(c.design) + std::to_string(c.showName));
+    int dark = 0;
+    for (int y = 0; y < caption.Height(); ++y)
+      for (int x = caption.Width() / 3; x < caption.Width() * 2 / 3; ++x) dark += GetGValue(probe.At(x, y)) < 100;
+    EXPECT_EQ(dark > 0, c.nameShown);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
+// An element the templated line is refused is told in one sentence, and
+// the line keeps its element.
+TEST_F(TemplatedLineTest, ANoElementChoiceIsRefusedInOneSentence) {
+  T& graph = LoadTemplated([](CRecTemplatedLinegraph& r) { r.ArrayItem = 2; });
+  responder.OnDialog(CSelectArrayItem::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    static_cast<CSelectArrayItem*>(CWnd::FromHandlePermanent(hwnd))->Items[0] = -1;
+    return IDOK;
+  }, 1);
+  responder.OnMessageBox(u"", IDOK, 1);
+  EXPECT_TRUE(graph.OnGraphCommand(T::kSelectItem));
+  ASSERT_FALSE(responder.Requests().empty());
+  EXPECT_EQ(responder.Requests().back().text, std::u16string(LoadLangString(1118).GetString()));
+  EXPECT_EQ(graph.m_inputs[0].arrayItem, 2);
 }
 
 TEST_F(TemplatedLineTest, TheTemplateLiesOnTheRightAxisWithTheSignalsRangeAndTheRowKeepsItsColumns) {

@@ -59,6 +59,9 @@ struct STFTRow {
   double frequencyMin = 0, frequencyMax = 64, visibleMin = 0, visibleMax = 64;
   bool autoScaling = false;
   int rate = 256;
+  COLORREF background = RGB(255, 255, 255);
+  bool grid = false;
+  COLORREF gridColor = 0;
 };
 
 class STFTInstrumentTest : public ScreenFileTest {
@@ -85,7 +88,7 @@ class STFTInstrumentTest : public ScreenFileTest {
       row.ControlID = 1;
       row.ChannelNumber = 101;
       row.ChannelDescription = u"Spectrogram";
-      row.BackgroundColor = RGB(255, 255, 255);
+      row.BackgroundColor = static_cast<int>(r.background);
       row.AmplitudeMax = 10;
       row.FrequencyMin = r.frequencyMin;
       row.FrequencyMax = r.frequencyMax;
@@ -94,6 +97,8 @@ class STFTInstrumentTest : public ScreenFileTest {
       row.SignalMin = -10;
       row.SignalMax = 10;
       row.AutoScaling = r.autoScaling;
+      row.Grid = r.grid;
+      row.GridColor = static_cast<int>(r.gridColor);
     });
     SpectrogramHost& screen = OpenScreen<SpectrogramHost>();
     screen.LoadScreenInstruments(false, true);
@@ -275,6 +280,29 @@ TEST_F(STFTInstrumentTest, TheReviewTextReadsTheCursors) {
   EXPECT_NE(stft->CursorText.Find(u"Z 1.500 uV2"), -1) << stft->CursorText;
 }
 
+// In review a cursor dragged on a chart that shows nothing yet leads the
+// other charts' cursors nowhere; once the chart shows a block it does.
+TEST_F(STFTInstrumentTest, ACursorOnAnEmptyChartLeavesTheOthersWhereTheyAre) {
+  TheReviewState().sessionMode = kSessionReview;
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  stft->ShowCursors(true);
+  charts::TChart& signal = *stft->m_signal.GetChart();
+  const double frame = stft->m_spectrogram.GetChart()->Tool(0).x;
+  const RECT plot = signal.PlotRect();
+  const POINT nearStart{plot.left + 1, (plot.top + plot.bottom) / 2};
+  auto drag = [&] {
+    signal.MouseDown(1, 0, nearStart);
+    signal.MouseUp(1, 0, nearStart);
+  };
+  drag();
+  EXPECT_DOUBLE_EQ(stft->m_spectrogram.GetChart()->Tool(0).x, frame);
+  Deliver(*stft, Block(1.5f, 3.0f));
+  drag();
+  EXPECT_LT(stft->m_spectrogram.GetChart()->Tool(0).x, frame);
+  TheReviewState().sessionMode = kSessionLive;
+}
+
 // In review a new visible frequency range that leaves the frequency cursor
 // outside brings it, and the map's cursor, to the middle of the range; a
 // cursor inside the range stays.
@@ -317,6 +345,62 @@ TEST_F(STFTInstrumentTest, TheMapShowsThePaletteColours) {
   for (int y = map.top; y < map.bottom; y += 2)
     for (int x = map.left; x < map.right; x += 2) colours.insert(probe.At(x, y));
   EXPECT_GE(colours.size(), 8u);
+}
+
+// Between and beside the charts the instrument shows its own background
+// colour.
+TEST_F(STFTInstrumentTest, TheGapsBetweenTheChartsShowTheBackgroundColour) {
+  for (const COLORREF colour : {RGB(255, 255, 255), RGB(0, 0, 128)}) {
+    Reset();
+    STFTRow row;
+    row.background = colour;
+    CSTFTInstrument* stft = Load(row);
+    ASSERT_NE(stft, nullptr);
+    CRect client;
+    stft->GetClientRect(&client);
+    const int a = client.Width() / 4, b = client.Height() / 4;
+    const POINT gaps[] = {{10, client.Height() / 3},                           // left of the map
+                          {client.Width() / 3, client.Height() - b - 10},      // under the map
+                          {client.Width() - a / 4, client.Height() - b / 2}};  // beside the legend
+    RenderProbe probe(stft->m_hWnd, "stft_gaps");
+    for (const POINT& at : gaps) EXPECT_EQ(probe.At(at.x, at.y), colour) << at.x << ", " << at.y;
+  }
+}
+
+// The legend beside the signal shows the colour scale as a bar of the
+// palette's colours, at the size an instrument is placed with; grid lines
+// are the charts', never drawn over the bar.
+TEST_F(STFTInstrumentTest, TheLegendShowsTheColourScale) {
+  STFTRow row;
+  row.grid = true;
+  row.gridColor = RGB(90, 60, 30);
+  CSTFTInstrument* stft = Load(row);
+  ASSERT_NE(stft, nullptr);
+  // The labels are drawn in grey shades on white; the bar's colours are
+  // strong ones.
+  auto strong = [](COLORREF c) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 128;
+  };
+  auto colours = [&](CTChart& chart, const char* name) {
+    RenderProbe probe(chart.m_hWnd, name);
+    CRect client;
+    chart.GetClientRect(&client);
+    std::multiset<COLORREF> shown;
+    for (int y = 0; y < client.bottom; ++y)
+      for (int x = 0; x < client.right; ++x) shown.insert(probe.At(x, y));
+    return shown;
+  };
+  const std::multiset<COLORREF> legend = colours(stft->m_legend, "stft_legend");
+  const std::set<COLORREF> bar(legend.begin(), legend.end());
+  EXPECT_GE(std::count_if(bar.begin(), bar.end(), strong), 20);
+  EXPECT_EQ(legend.count(row.gridColor), 0u);
+  EXPECT_GT(colours(stft->m_spectrum, "stft_spectrum").count(row.gridColor), 0u);
+  // The bar has no axis line along its side: its colours reach its edge.
+  RenderProbe probe(stft->m_legend.m_hWnd, "stft_legend");
+  const RECT plot = stft->m_legend.GetChart()->PlotRect();
+  for (const int y : {(plot.top * 2 + plot.bottom) / 3, (plot.top + plot.bottom) / 2})
+    EXPECT_TRUE(strong(probe.At(plot.left, y))) << y << ": " << std::hex << probe.At(plot.left, y);
 }
 
 TEST_F(STFTInstrumentTest, InReviewTheTextTheTimeLabelsAndAReleasedCursorFollowTheSession) {

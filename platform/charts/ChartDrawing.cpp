@@ -134,14 +134,18 @@ int CentreWithin(HDC hdc, const std::u16string& text, int at, const RECT& room) 
 }  // namespace
 
 void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, double fontSize,
-                    const std::vector<AxisMark>& marks, bool labels, const RECT* room) {
+                    const std::vector<AxisMark>& marks, bool labels, const RECT* room, bool axisLine) {
   constexpr int kTick = 4;
   const bool vertical = edge == Edge::Left || edge == Edge::Right;
-  const int line = edge == Edge::Bottom ? plot.bottom - 1 : edge == Edge::Top ? plot.top
-                   : edge == Edge::Left ? plot.left : plot.right - 1;
+  int line = edge == Edge::Bottom ? plot.bottom - 1 : edge == Edge::Top ? plot.top
+             : edge == Edge::Left ? plot.left : plot.right - 1;
   const int outward = edge == Edge::Bottom || edge == Edge::Right ? 1 : -1;
   ScopedObject pen(hdc, CreatePen(PS_SOLID, 1, lineColor));
-  if (vertical) {
+  if (!axisLine) {
+    // Without its line the ticks start outside the plot, which keeps its
+    // edge.
+    line += outward;
+  } else if (vertical) {
     MoveToEx(hdc, line, plot.top, nullptr);
     LineTo(hdc, line, plot.bottom);
   } else {

@@ -56,12 +56,13 @@ struct AxisMark {
   COLORREF color;
 };
 
-// Draws an axis line along an edge of the plot and a tick with its label
-// (unless `labels` is false) for each mark. With `room`, a label along the
-// top or bottom that would cross its left or right side is moved inward
-// to show whole (the end labels of an axis that spans the plot).
+// Draws an axis line along an edge of the plot (unless `axisLine` is false)
+// and a tick with its label (unless `labels` is false) for each mark. With
+// `room`, a label along the top or bottom that would cross its left or
+// right side is moved inward to show whole (the end labels of an axis that
+// spans the plot).
 void PaintAxisMarks(HDC hdc, const RECT& plot, Edge edge, COLORREF lineColor, double fontSize,
-                    const std::vector<AxisMark>& marks, bool labels, const RECT* room = nullptr);
+                    const std::vector<AxisMark>& marks, bool labels, const RECT* room = nullptr, bool axisLine = true);
 
 // Grid lines across the plot at pixel positions: rows (`across` true) or
 // columns.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "charts/Chart2D.h"
+#include "charts/ChartDrawing.h"
 #include "charts/ChartProjection.h"
 #include "win32/Window.h"
 
@@ -26,6 +27,26 @@ TCursorTool& NoTool() {
 }
 
 bool ShowsLabels(const TAxis& axis) { return axis.visible && axis.labelsVisible; }
+
+// Value labels get a fixed room; custom labels the room of the widest of
+// them, beside the tick, so that a narrow chart (a colour legend) keeps
+// room for its plot.
+int LeftLabelRoom(const TAxis& axis) {
+  if (axis.customLabels.empty()) return kLeftLabelRoom;
+  constexpr int kTickAndGap = 8;
+  const HDC dc = CreateCompatibleDC(nullptr);
+  int widest = 0;
+  {
+    ScopedObject font(dc, MakeLabelFont(axis.fontSize));
+    for (const TCustomLabel& label : axis.customLabels) {
+      SIZE size{};
+      GetTextExtentPoint32(dc, label.text.c_str(), static_cast<int>(label.text.size()), &size);
+      widest = std::max<int>(widest, size.cx);
+    }
+  }
+  DeleteDC(dc);
+  return widest + kTickAndGap;
+}
 
 }  // namespace
 
@@ -162,7 +183,7 @@ RECT TChart::PlotRect() const {
   const int width = clientSize_.cx, height = clientSize_.cy;
   RECT plot{width * margins_.left / 100, height * margins_.top / 100, width - width * margins_.right / 100,
             height - height * margins_.bottom / 100};
-  if (ShowsLabels(Axis(TAxisId::Left))) plot.left += kLeftLabelRoom;
+  if (ShowsLabels(Axis(TAxisId::Left))) plot.left += LeftLabelRoom(Axis(TAxisId::Left));
   if (ShowsLabels(Axis(TAxisId::Bottom))) plot.bottom -= kBottomLabelRoom;
   plot.right = std::max(plot.right, plot.left);
   plot.bottom = std::max(plot.bottom, plot.top);

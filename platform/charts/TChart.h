@@ -38,6 +38,8 @@ struct TAxis {
   // Between labels; 0 lets the chart choose by the room it has.
   double increment = 0;
   bool visible = true;
+  // The line along the plot; the ticks and labels show without it.
+  bool lineVisible = true;
   bool labelsVisible = true;
   bool gridVisible = false;
   COLORREF gridColor = RGB(128, 128, 128);

@@ -16,11 +16,22 @@ constexpr int kTChartXLabelRoom = 60;
 constexpr int kTChartYLabelRoom = 25;
 
 // Tick values of an axis: at its increment when it has one.
+// An axis's increment is the finest step between its labels: it is widened
+// by 2, 5, 10, 20 ... times where its labels would not have their room.
+double LabelStep(double increment, double span, int length, int room) {
+  if (span <= 0 || length <= 0) return increment;
+  const double pixels = increment * length / span;
+  for (double factor = 1;; factor *= 10)
+    for (const double times : {1.0, 2.0, 5.0})
+      if (pixels * factor * times >= room || factor > 1e9) return increment * factor * times;
+}
+
 std::vector<double> Ticks(const TAxis& axis, double low, double high, int length, int room) {
   if (axis.increment <= 0) return TickValues(low, high, length, room);
+  const double step = LabelStep(axis.increment, std::fabs(high - low), length, room);
   std::vector<double> ticks;
-  const double first = std::ceil(std::min(low, high) / axis.increment - 1e-9) * axis.increment;
-  for (double tick = first; tick <= std::max(low, high) + axis.increment * 1e-9 && ticks.size() < 1000; tick += axis.increment)
+  const double first = std::ceil(std::min(low, high) / step - 1e-9) * step;
+  for (double tick = first; tick <= std::max(low, high) + step * 1e-9 && ticks.size() < 1000; tick += step)
     ticks.push_back(tick);
   return ticks;
 }
@@ -109,8 +120,12 @@ void TChart::PaintFlat(HDC hdc) const {
     for (double tick : ticks) result.push_back(AxisMark{at(tick), ValueLabel(tick, step), axis.labelColor});
     return result;
   };
-  if (bottom.visible) PaintAxisMarks(hdc, plot, Edge::Bottom, bottom.lineColor, bottom.fontSize, marks(bottom, xTicks, false), bottom.labelsVisible);
-  if (left.visible) PaintAxisMarks(hdc, plot, Edge::Left, left.lineColor, left.fontSize, marks(left, yTicks, true), left.labelsVisible);
+  if (bottom.visible)
+    PaintAxisMarks(hdc, plot, Edge::Bottom, bottom.lineColor, bottom.fontSize, marks(bottom, xTicks, false),
+                   bottom.labelsVisible, nullptr, bottom.lineVisible);
+  if (left.visible)
+    PaintAxisMarks(hdc, plot, Edge::Left, left.lineColor, left.fontSize, marks(left, yTicks, true), left.labelsVisible,
+                   nullptr, left.lineVisible);
 }
 
 }  // namespace charts

@@ -107,6 +107,28 @@ TEST_F(TChartFlat, DraggingMovesTheCursorToolAndTellsTheOwner) {
   chart.SetListener(nullptr);
 }
 
+// An increment is the finest step between labels: one too fine for the
+// room the labels need is widened, so the labels stay apart.
+TEST_F(TChartFlat, AnIncrementTooFineForTheLabelsIsWidened) {
+  charts::TAxis& bottom = chart.EditAxis(TAxisId::Bottom);
+  bottom.SetMinMax(0, 100);
+  bottom.labelsVisible = true;
+  bottom.lineColor = kRed;
+  const struct {
+    double increment;
+    int fewest, most;
+  } cases[] = {{0.5, 2, 4}, {50, 3, 3}};
+  for (const auto& c : cases) {
+    bottom.increment = c.increment;
+    const auto picture = window.Render("tchart_increment");
+    const int below = chart.PlotRect().bottom + 1;  // across the ticks under the axis line
+    int ticks = 0;
+    for (int x = 0; x < 200; ++x) ticks += picture->At(x, below) == kRed && (x == 0 || picture->At(x - 1, below) != kRed);
+    EXPECT_GE(ticks, c.fewest) << c.increment;
+    EXPECT_LE(ticks, c.most) << c.increment;
+  }
+}
+
 TEST_F(TChartFlat, AnAutomaticAxisFollowsTheDataAndRepaintingWaitsWhenSwitchedOff) {
   const int line = chart.AddSeries(TSeriesKind::FastLine);
   chart.EditAxis(TAxisId::Left).SetAutomatic(true);
