@@ -118,11 +118,7 @@ BOOL CSelectSessionToDownload::OnInitDialog() {
     }
     m_bBridgeLoaded = true;
     if (m_nSource == kFolderSource) ListWearableSessions();
-    if (m_nSource == kWearableSource && Devices().OpenDevices != nullptr && OpenWearableDevices()) {
-      SetWindowThemeDynamic(m_progress.m_hWnd, false);
-      m_progress.SetRange32(0, 100);
-      FindWearableDevices();
-    }
+    if (m_nSource == kWearableSource && !OpenWearableSide()) return TRUE;
   }
   m_strHeader.Format(_T("%s%s, %s: %d"), static_cast<LPCTSTR>(LoadLangString(870)),
                      static_cast<LPCTSTR>(ClientDisplayName()), static_cast<LPCTSTR>(LoadLangString(108)),
@@ -261,6 +257,16 @@ bool CSelectSessionToDownload::OpenWearableDevices() {
     Warn(m_hWnd, 474);
     return false;
   }
+  return true;
+}
+
+// The devices switched on; false (the opening ends there) without the
+// device table's entries or the device interface.
+bool CSelectSessionToDownload::OpenWearableSide() {
+  if (Devices().OpenDevices == nullptr || !OpenWearableDevices()) return false;
+  SetWindowThemeDynamic(m_progress.m_hWnd, false);
+  m_progress.SetRange32(0, 100);
+  FindWearableDevices();
   return true;
 }
 

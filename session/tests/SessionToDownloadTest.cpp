@@ -50,6 +50,7 @@
 #include "win32/Path.h"
 #include "testsupport/DatabaseRows.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -453,18 +454,24 @@ TEST_F(SessionToDownloadTest, ADeviceRowListsItsSessionsAndTheUpdateButtonListsT
       << "the only device found by the update is opened";
 }
 
+// Without the device interface the opening stops at text 474, before the
+// header names the client; with the interface but no device it goes on.
 TEST_F(SessionToDownloadTest, NoDeviceInterfaceOrNoDeviceIsToldAndListsNothing) {
+  std::u16string header;
+  const auto readHeader = [&](HWND window) { header = testsupport::DialogItemText(window, DownloadDlg::kHeaderId); };
   g_wearable.openDevices = false;
   responder.OnMessageBox(Text(474).substr(0, 20), IDOK, 1);
-  EXPECT_TRUE(Open(DownloadDlg::kWearableSource).empty());
+  EXPECT_TRUE(Open(DownloadDlg::kWearableSource, readHeader).empty());
   EXPECT_EQ(Count(Text(474).substr(0, 20)), 1);
+  EXPECT_EQ(header, u"");
 
   g_wearable.openDevices = true;
   CString noDevice;
   noDevice.Format(LoadLangString(2760), static_cast<LPCTSTR>(LoadLangString(2759)));
   responder.OnMessageBox(noDevice.GetString(), IDOK, 1);
-  EXPECT_TRUE(Open(DownloadDlg::kWearableSource).empty());
+  EXPECT_TRUE(Open(DownloadDlg::kWearableSource, readHeader).empty());
   EXPECT_EQ(Count(noDevice.GetString()), 1);
+  EXPECT_EQ(header.rfind(Text(870), 0), 0u) << win32::ToUtf8(header);
 }
 
 TEST_F(SessionToDownloadTest, DownloadMessagesMoveTheStateAndTheBar) {
