@@ -46,6 +46,10 @@ void RegisterDownloadTemplate() {
       DialogItemTemplate{Dlg::kUpdateId, u"Button", u"", kButton, 0, 247, 229, 100, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 373, 229, 100, 14},
   };
+  win32::RegisterMenuResource(MAKEINTRESOURCE(Dlg::kMenuId),
+                              {win32::MenuResourceItem(u"Help", 0, MF_POPUP,
+                                                       {win32::MenuResourceItem(u"Version", Dlg::kVersionCommand)})});
+  dialog.menu = Dlg::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(Dlg::IDD), std::move(dialog));
 }
 
@@ -118,11 +122,7 @@ BOOL CSelectSessionToDownload::OnInitDialog() {
     }
     m_bBridgeLoaded = true;
     if (m_nSource == kFolderSource) ListWearableSessions();
-    if (m_nSource == kWearableSource && Devices().OpenDevices != nullptr && OpenWearableDevices()) {
-      SetWindowThemeDynamic(m_progress.m_hWnd, false);
-      m_progress.SetRange32(0, 100);
-      FindWearableDevices();
-    }
+    if (m_nSource == kWearableSource && !OpenWearableSide()) return TRUE;
   }
   m_strHeader.Format(_T("%s%s, %s: %d"), static_cast<LPCTSTR>(LoadLangString(870)),
                      static_cast<LPCTSTR>(ClientDisplayName()), static_cast<LPCTSTR>(LoadLangString(108)),
@@ -143,13 +143,17 @@ void CSelectSessionToDownload::SetDownloadDialogTexts() {
   for (const ControlId id : {kDevicesCaptionId, kDeviceListId, kUpdateId, kProgressId})
     GetDlgItem(id)->ShowWindow(device ? SW_SHOW : SW_HIDE);
   GetDlgItem(kDeleteAllId)->ShowWindow(card ? SW_SHOW : SW_HIDE);
+  // Only the card has a session manager to ask for its version; the
+  // wearable sources keep the bar without its popup.
+  const HMENU bar = ::GetMenu(m_hWnd);
   if (card) {
-    const HMENU menu = ::CreateMenu();
-    const HMENU help = ::CreatePopupMenu();
-    ::AppendMenu(help, MF_STRING, kVersionCommand, LoadLangString(3022));
-    ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(help), LoadLangString(105));
-    ::SetMenu(m_hWnd, menu);
+    const HMENU help = ::GetSubMenu(bar, 0);
+    ::ModifyMenu(bar, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(help), LoadLangString(105));
+    ::ModifyMenu(help, kVersionCommand, MF_BYCOMMAND | MF_STRING, kVersionCommand, LoadLangString(3022));
+  } else {
+    ::DeleteMenu(bar, 0, MF_BYPOSITION);
   }
+  ::DrawMenuBar(m_hWnd);
   PrepareList(m_sessionList);
   m_sessionList.InsertColumn(0, LoadLangString(549), LVCFMT_LEFT, 140);
   m_sessionList.InsertColumn(1, LoadLangString(168), LVCFMT_LEFT, 75);
@@ -262,6 +266,16 @@ bool CSelectSessionToDownload::OpenWearableDevices() {
     Warn(m_hWnd, 474);
     return false;
   }
+  return true;
+}
+
+// The devices switched on; false (the opening ends there) without the
+// device table's entries or the device interface.
+bool CSelectSessionToDownload::OpenWearableSide() {
+  if (Devices().OpenDevices == nullptr || !OpenWearableDevices()) return false;
+  SetWindowThemeDynamic(m_progress.m_hWnd, false);
+  m_progress.SetRange32(0, 100);
+  FindWearableDevices();
   return true;
 }
 

@@ -102,6 +102,7 @@ class CSelectSessionToDownload : public CReviewListDialog, public CDownloadOutli
   std::vector<CString> SessionFileNames() const;
   void ListWearableDevices();
   bool OpenWearableDevices();
+  bool OpenWearableSide();
   void FindWearableDevices();
   RecorderSessionItem* SessionItem(int row) const;
   void EnableDownloadButtons(bool enable);

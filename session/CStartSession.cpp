@@ -66,7 +66,8 @@ void RegisterStartSessionTemplate() {
       DialogItemTemplate{CStartSession::kNewSessionId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 302, 113, 16},
       DialogItemTemplate{CStartSession::kHardwareId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 322, 113, 16},
       DialogItemTemplate{CStartSession::kEditScriptId, u"Button", u"", kButton | WS_DISABLED, 0, 555, 339, 113, 14},
-      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton, 0, 555, 356, 113, 16},
+      // Cancel is the default: Enter never ends the dialog as a start.
+      DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 555, 356, 113, 16},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CStartSession::IDD), std::move(dialog));
 }

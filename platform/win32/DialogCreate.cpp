@@ -6,6 +6,7 @@
 #include "win32/PaintHooks.h"
 #include "win32/Path.h"
 #include "win32/Responder.h"
+#include "win32/UserMenu.h"
 #include "win32/UserModal.h"
 #include "win32/UserMonitors.h"
 #include "win32/WinError.h"
@@ -124,15 +125,19 @@ HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE in
   const RECT client = DialogUnitsToPixels(RECT{0, 0, dialogTemplate.cx, dialogTemplate.cy}, state->baseUnits);
   const DWORD exStyle = dialogTemplate.exStyle | WS_EX_CONTROLPARENT |
                         ((dialogTemplate.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+  const HMENU menu = dialogTemplate.menu ? LoadMenu(instance, MAKEINTRESOURCE(dialogTemplate.menu)) : nullptr;
   RECT frame = client;
-  AdjustWindowRectEx(&frame, dialogTemplate.style, FALSE, exStyle);
+  AdjustWindowRectEx(&frame, dialogTemplate.style, menu ? TRUE : FALSE, exStyle);
   const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
   const RECT offset = DialogUnitsToPixels(RECT{dialogTemplate.x, dialogTemplate.y, 0, 0}, state->baseUnits);
   const POINT at = DialogPosition(dialogTemplate, parent, POINT{offset.left, offset.top}, size);
 
   HWND dialog = CreateWindowEx(exStyle, u"#32770", dialogTemplate.caption.c_str(), dialogTemplate.style & ~WS_VISIBLE,
-                               at.x, at.y, size.cx, size.cy, parent, nullptr, instance, nullptr);
-  if (!dialog) return nullptr;
+                               at.x, at.y, size.cx, size.cy, parent, menu, instance, nullptr);
+  if (!dialog) {
+    if (menu) DestroyMenu(menu);
+    return nullptr;
+  }
   {
     std::lock_guard lock(UserLock());
     LookupWindow(dialog)->dialog = state;

@@ -49,6 +49,9 @@ struct DialogTemplate {
   std::u16string fontName = u"MS Shell Dlg";
   WORD pointSize = 8;
   std::vector<DialogItemTemplate> items;
+  // The menu resource of the dialog's menu bar (its number), 0 for none;
+  // the frame then holds the bar above the template's client area.
+  WORD menu = 0;
   // The resource number it was registered under (MAKEINTRESOURCE); 0 for
   // a name or a template made in memory.
   WORD number = 0;

@@ -51,6 +51,7 @@
 #include "testsupport/DatabaseRows.h"
 #include "testsupport/ScrollRepaint.h"
 #include "win32/Responder.h"
+#include "win32/Utf.h"
 
 namespace {
 
@@ -319,6 +320,26 @@ class SessionToDownloadTest : public ::testing::Test {
 
 std::u16string Hms(float seconds) { return FormatSecondsHMS(seconds).GetString(); }
 
+// Whether OK and Cancel lie wholly inside the dialog's client area, below
+// whatever menu bar it has.
+bool ButtonsShownWhole(HWND window) {
+  RECT client{};
+  ::GetClientRect(window, &client);
+  for (const int id : {IDOK, IDCANCEL}) {
+    RECT button{};
+    ::GetWindowRect(::GetDlgItem(window, id), &button);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&button), 2);
+    if (button.bottom > client.bottom) return false;
+  }
+  return true;
+}
+
+std::u16string MenuText(HMENU menu, int position) {
+  char16_t text[128] = {};
+  ::GetMenuString(menu, UINT(position), text, 128, MF_BYPOSITION);
+  return text;
+}
+
 TEST_F(SessionToDownloadTest, AFolderListsWholeSessionsOfKindOneWithSensorsAndWarnsOnceOfCyclesThatDoNotFit) {
   RecordSpec fits, shortBy, kind2, noSensor, error;
   fits.duration = 600.0f;
@@ -464,18 +485,43 @@ TEST_F(SessionToDownloadTest, OnlyTheSessionListRedrawsTheDialogAsItScrolls) {
   });
 }
 
+// Without the device interface the opening stops at text 474, before the
+// header names the client; with the interface but no device it goes on.
 TEST_F(SessionToDownloadTest, NoDeviceInterfaceOrNoDeviceIsToldAndListsNothing) {
+  std::u16string header;
+  const auto readHeader = [&](HWND window) { header = testsupport::DialogItemText(window, DownloadDlg::kHeaderId); };
   g_wearable.openDevices = false;
   responder.OnMessageBox(Text(474).substr(0, 20), IDOK, 1);
-  EXPECT_TRUE(Open(DownloadDlg::kWearableSource).empty());
+  EXPECT_TRUE(Open(DownloadDlg::kWearableSource, readHeader).empty());
   EXPECT_EQ(Count(Text(474).substr(0, 20)), 1);
+  EXPECT_EQ(header, u"");
 
   g_wearable.openDevices = true;
   CString noDevice;
   noDevice.Format(LoadLangString(2760), static_cast<LPCTSTR>(LoadLangString(2759)));
   responder.OnMessageBox(noDevice.GetString(), IDOK, 1);
-  EXPECT_TRUE(Open(DownloadDlg::kWearableSource).empty());
+  EXPECT_TRUE(Open(DownloadDlg::kWearableSource, readHeader).empty());
   EXPECT_EQ(Count(noDevice.GetString()), 1);
+  EXPECT_EQ(header.rfind(Text(870), 0), 0u) << win32::ToUtf8(header);
+}
+
+// The folder and the device keep the dialog's menu bar, emptied of its
+// only popup; the buttons stay whole below it.
+TEST_F(SessionToDownloadTest, TheMenuBarIsEmptyForTheWearableSources) {
+  g_wearable.devices = {u"T1"};
+  for (const int source : {DownloadDlg::kFolderSource, DownloadDlg::kWearableSource}) {
+    HMENU bar = nullptr;
+    int items = -1;
+    bool whole = false;
+    Open(source, [&](HWND window) {
+      bar = ::GetMenu(window);
+      items = bar ? ::GetMenuItemCount(bar) : -1;
+      whole = ButtonsShownWhole(window);
+    });
+    EXPECT_NE(bar, nullptr) << source;
+    EXPECT_EQ(items, 0) << source;
+    EXPECT_TRUE(whole) << source;
+  }
 }
 
 TEST_F(SessionToDownloadTest, DownloadMessagesMoveTheStateAndTheBar) {
@@ -590,6 +636,25 @@ TEST_F(CardDownloadTest, ASessionOfTheCurrentClientIsTakenWithoutAQuestion) {
   recorded.SetDateTime(2011, 6, 15, 13, 5, 9);
   EXPECT_NEAR(dialog.m_dtCardSessionDate, DATE(recorded), 1.0 / 86400);
   EXPECT_GT(dialog.m_fCardSessionDuration, 0);
+}
+
+// The card's dialog offers the session manager's version in its Help
+// menu, and its buttons stay whole below the bar.
+TEST_F(CardDownloadTest, TheHelpMenuOffersTheManagersVersionAboveWholeButtons) {
+  UseCard({cardtest::CardSession({})});
+  std::vector<std::u16string> texts;
+  bool whole = false;
+  responder.OnDialog(DownloadDlg::IDD, [&](HWND window) -> win32::ModalAnswer {
+    const HMENU bar = ::GetMenu(window);
+    if (bar != nullptr && ::GetMenuItemCount(bar) == 1)
+      texts = {MenuText(bar, 0), MenuText(::GetSubMenu(bar, 0), 0)};
+    whole = ButtonsShownWhole(window);
+    return IDCANCEL;
+  }, 1);
+  DownloadDlg dialog(nullptr, DownloadDlg::kCardSource);
+  dialog.DoModal();
+  EXPECT_EQ(texts, (std::vector<std::u16string>{Text(105), Text(3022)}));
+  EXPECT_TRUE(whole);
 }
 
 TEST_F(CardDownloadTest, AnotherClientsSessionIsAskedAboutAndNoKeepsTheDialogOpen) {

@@ -421,6 +421,24 @@ TEST_F(StartSessionTest, AnOutdatedScreenAsksOnEveryStartAndIsUpgradedOnYes) {
   g_strAppFolder = appFolder;
 }
 
+// Cancel is the dialog's default button: Enter in a list leaves the road
+// as Cancel does, never as a start with nothing prepared.
+TEST_F(StartSessionTest, EnterInTheListsIsCancel) {
+  AddSession({2, 1, true, true, u"Set.chs", {u"A.scr"}});
+  for (const int list : {CStartSession::kClientListId, CStartSession::kSessionListId}) {
+    CStartSession dialog(nullptr, true, 0);
+    responder_.OnDialog(CStartSession::IDD, [&](HWND window) -> win32::ModalAnswer {
+      SelectRow(window, CStartSession::kSessionListId, 0);
+      ::SetFocus(::GetDlgItem(window, list));
+      MSG message{::GetFocus(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+      EXPECT_TRUE(::IsDialogMessage(window, &message));
+      return std::nullopt;
+    }, 1);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << list;
+    EXPECT_EQ(dialog.StartResult, 0);
+  }
+}
+
 // The find box holds every start command until it is closed.
 TEST_F(StartSessionTest, TheStartCommandsWaitWhileTheFindBoxIsOpen) {
   AddSession({2, 1, true, true, u"Set.chs", {u"A.scr"}});

@@ -116,6 +116,31 @@ TEST(UserDialog, ControlsStandWhereTheirDialogUnitsSay) {
   DestroyWindow(dialog);
 }
 
+// A template that names a menu gets that bar, and its frame grows to hold
+// it: the client area is the template's size all the same.
+TEST(UserDialog, ATemplatesMenuBarSitsAboveItsWholeClientArea) {
+  constexpr int kMenuTemplate = 9002;
+  constexpr int kMenu = 9003;
+  win32::RegisterMenuResource(MAKEINTRESOURCE(kMenu),
+                              {win32::MenuResourceItem(u"Help", 0, MF_POPUP, {win32::MenuResourceItem(u"About", 40)})});
+  DialogTemplate withMenu = SampleTemplate();
+  withMenu.menu = kMenu;
+  win32::RegisterDialogTemplate(MAKEINTRESOURCE(kMenuTemplate), withMenu);
+  DialogLog log;
+  HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(kMenuTemplate), nullptr, SampleDialogProc,
+                                  reinterpret_cast<LPARAM>(&log));
+  ASSERT_NE(dialog, nullptr);
+  const HMENU bar = GetMenu(dialog);
+  ASSERT_NE(bar, nullptr);
+  char16_t title[32] = {};
+  GetMenuString(bar, 0, title, 32, MF_BYPOSITION);
+  EXPECT_EQ(std::u16string(title), u"Help");
+  RECT client;
+  GetClientRect(dialog, &client);
+  EXPECT_EQ(client.bottom, 163) << "as without a menu";
+  DestroyWindow(dialog);
+}
+
 // Where a dialog without an owner goes: at its template's place on the
 // screen, or in the middle of the work area with DS_CENTER.
 TEST(UserDialog, AnUnownedDialogStandsAtItsPlaceOrInTheMiddleOfTheWorkArea) {
