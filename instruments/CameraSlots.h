@@ -12,6 +12,7 @@ class CQZVideoCapture;
 struct CameraSlot {
   CMovieInstrument* instrument = nullptr;
   CQZVideoCapture* capture = nullptr;
+  bool enabled = false;  // the session window's session has this camera
 };
 
 // The program's one table. User-interface thread only.

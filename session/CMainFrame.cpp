@@ -11,6 +11,7 @@
 #include "db/ProgramObjects.h"
 #include "acquisition/AcquisitionValues.h"
 #include "instruments/AudioFeedback.h"
+#include "instruments/CameraSlots.h"
 #include "instruments/CInstrument.h"
 #include "scripts/CProtocol.h"
 #include "session/CpuLoadMeter.h"
@@ -76,6 +77,7 @@ CMainFrame::CMainFrame(CWnd* launcher, bool openDisplay, int sessionMode, int* c
   TakeEventMarkerLook();
   SetEPDefaultValue(5.0f);
   m_channelSet.ResetPosition();
+  for (size_t i = 0; i < TheCameraSlots().size(); ++i) TheCameraSlots()[i].enabled = static_cast<int>(i) < cameras;
   ResetSessionFlags();
   g_sessionWindow = this;
 }

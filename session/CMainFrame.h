@@ -77,6 +77,8 @@ struct SessionWindowGlobals {
   bool loadWarningGiven = false;   // the processor-load warning was given
   DWORD lastLoadCheck = 0;         // milliseconds of the system timer
   DWORD liveStartTick = 0;         // the system timer when the live run started
+  bool liveRunStarted = false;     // a live run has started in this window
+  bool screenSwitching = false;    // the window has begun to leave its screen for another
   CInstrument* lastScaleInstrument = nullptr;
   CInstrument* currentDvdInstrument = nullptr;
   bool showSettingsEvents = false;  // events of type 11 take part in stepping

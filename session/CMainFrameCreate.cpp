@@ -142,6 +142,7 @@ int CMainFrame::CreateSession(LPCREATESTRUCT create) {
   if (!LoadSessionIntoWindow() || !m_bScreenShown) return kStatusFailed;
   m_bLaunchOptionC = false;
   TheSessionWindowGlobals().liveStartTick = 0;
+  TheSessionWindowGlobals().liveRunStarted = false;
   if (TheReviewState().sessionMode == kSessionReplay) SetUpReplayJump();
   // Only a session whose launcher made the calibration object, for sensors
   // that need it: a live run started again after a replay has none.

@@ -5,6 +5,7 @@
 #include "acquisition/CVirtChannel.h"
 #include "datafiles/DvdDrive.h"
 #include "datafiles/LanguageTexts.h"
+#include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SettingChanges.h"
 #include "db/ProgramObjects.h"
@@ -311,8 +312,8 @@ void CMainFrame::ExportDataRange(double start, double end) {
 void CMainFrame::ReportSilentWirelessEncoders() {
   CString text = LoadLangString(2784) + u" " + LoadLangString(2785);
   if (m_bHasDeviceDetail) text += u"\n\n" + m_strDeviceDetail;
-  MessageBox(text, g_strAppTitle, MB_ICONERROR);
-  m_bWaitingForData = false;
+  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
+  m_bWaitingForEncoder = false;
 }
 
 // Each listed event is counted; the walk ends at the first one after the

@@ -146,6 +146,7 @@ void CMainFrame::StartLiveSession(bool fromCommand) {
   TheCpuLoadMeter().Sample();
   if (InLiveSession()) {
     TheSessionWindowGlobals().liveStartTick = timeGetTime();
+    TheSessionWindowGlobals().liveRunStarted = true;
     StartSessionCameras();
   } else if (recordedCameras) {
     SyncCameraVideos(0.0);

@@ -3,6 +3,7 @@
 // its rows in the client database; or the removal of its folder.
 #include <thread>
 
+#include "datafiles/BusyCursor.h"
 #include "datafiles/CProgressDialog.h"
 #include "datafiles/ClientSessionDatabases.h"
 #include "datafiles/DataFileCheck.h"
@@ -10,7 +11,6 @@
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/RecordLoops.h"
-#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/SessionFolders.h"
 #include "datafiles/SessionValues.h"
 #include "datafiles/SettingChanges.h"
@@ -221,6 +221,7 @@ void CMainFrame::AddAVSyncEvents() {
 // The videos can take minutes to move: a worker moves them while the wait
 // box shows, and ends the box even when it finished before the box opened.
 void CMainFrame::MoveVideosBehindWaitBox() {
+  const CBusyCursor busy;
   CWarningDlg box(kTextSavingVideos, this);
   std::thread worker(&CMainFrame::MoveVideosThread, m_strSessionFolder, &box);
   box.DoModal();
@@ -282,7 +283,7 @@ void CMainFrame::SaveRecordedSession() {
   const int pieces = m_channelSet.segmentNumber;
   m_channelSet.CloseDataFile(keep, pieces == 1);
   if (keep && pieces > 1) {
-    ScopedWaitCursor wait;
+    const CBusyCursor busy;
     // A merge that fails keeps the session: the pieces stay beside
     // "Session.dat" rather than the whole recording being thrown away.
     MergeRecordingPieces(m_hWnd, m_strSessionFolder, pieces);

@@ -55,6 +55,7 @@ void CMainFrame::OnScreenCommand(UINT id) {
 
 void CMainFrame::PrepareScreenSwitch() {
   if (m_bRunning && !m_bPaused) MarkScreenChange();
+  TheSessionWindowGlobals().screenSwitching = true;
   if (m_componentsChanged) ResetScreenComponents();
   ReloadScreen();
   const bool live = InLiveSession();

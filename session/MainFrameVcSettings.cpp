@@ -120,6 +120,7 @@ bool CMainFrame::ReloadScreenWithSettingsInstruments() {
   averages.Close();
   screen.Close();
   if (!hasRows) return true;
+  TheSessionWindowGlobals().screenSwitching = true;
   UINT command = GetTimeFrameCommand();
   if (TheReviewState().sessionMode == kSessionReview && m_wndTimeFrameCombo.m_hWnd &&
       m_wndTimeFrameCombo.GetCurSel() != CB_ERR)

@@ -115,9 +115,10 @@ void CMainFrame::WaitForEncoderData(const CString& text) {
 LRESULT CMainFrame::OnEncoderWaitEnded(WPARAM timedOut, LPARAM) {
   if (m_pEncoderWaitNotice) m_pEncoderWaitNotice->Finish();
   if (timedOut == 0 || !m_bWaitingForEncoder) return 0;
-  CString text = LoadLangString(2784) + _T(" ") + LoadLangString(2785);
-  if (m_bLowBattery) text += _T("\n\n") + LoadLangString(2783) + ListLowBatteryDevices();
-  ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONERROR);
-  m_bWaitingForEncoder = false;
+  // The encoders to charge, as they stand when the wait gives up.
+  const CString batteries = ListLowBatteryDevices();
+  m_bHasDeviceDetail = m_bLowBattery;
+  m_strDeviceDetail = m_bLowBattery ? LoadLangString(2783) + batteries : CString();
+  ReportSilentWirelessEncoders();
   return 0;
 }

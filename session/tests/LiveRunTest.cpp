@@ -2361,6 +2361,27 @@ TEST_F(LiveRunTest, TheWaitForASilentEncoderEndsAfterFifteenSecondsWithANotice) 
   EXPECT_EQ(frame->m_nGapCount, 1);
 }
 
+// The notice after the wait names the encoders still to charge.
+TEST_F(LiveRunTest, TheNoticeAfterTheWaitForASilentEncoderNamesTheLowBatteries) {
+  acq::AcquisitionValues& values = acq::Acquisition().m_values;
+  const CString name = values.connectedEncoderNames[0];
+  values.connectedEncoderNames[0] = _T("Zentr 0417");
+  acq::Acquisition().m_deviceFunctions.GetBatteryLevel = &LowBatteryForRunTest;
+  AdvancingClock clock;
+  RunAnswers answers;
+  answers.Then([&clock](const win32::ModalRequest&) -> win32::ModalAnswer {
+    clock.Advance(std::chrono::milliseconds(15001));
+    return std::nullopt;
+  });
+  answers.Then(IDOK);
+  frame->SendMessage(sessionwnd::kWirelessEncoderState, 0, -1);
+  acq::Acquisition().m_deviceFunctions.GetBatteryLevel = nullptr;
+  values.connectedEncoderNames[0] = name;
+  ASSERT_EQ(answers.asked.size(), 2u);
+  EXPECT_EQ(answers.asked[1].text, RunText(2784) + u" " + RunText(2785) + u"\n\n" + RunText(2783) + u"Zentr 0417");
+  EXPECT_FALSE(frame->m_bWaitingForEncoder);
+}
+
 }  // namespace
 
 namespace {
