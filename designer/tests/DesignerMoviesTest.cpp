@@ -367,6 +367,9 @@ TEST_F(DesignerMovies, InTemplateEditingTheConnectionsAreTheirComputationsAndSou
       c.instrument->SendMessage(WM_COMMAND, 6004, 0);
       ASSERT_EQ(responder.Requests().size(), 1u);
       EXPECT_EQ(responder.Requests()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+      EXPECT_EQ(responder.Requests()[0].text,
+                u"There are no connections selected for this instrument. Click \"Select Connection Type and "
+                u"Computations\" to set connections.");
     }
     // The first action on a computation, the second on an instrument.
     c.inputs[0].source = BooleanInput::kChannelSource;
