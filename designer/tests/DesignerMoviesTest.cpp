@@ -606,3 +606,33 @@ TEST_F(DesignerMoviesSettings, AMovieActionWhoseChannelIsCancelledHasNoSource) {
 }
 
 }  // namespace
+
+namespace {
+
+// The movie keeps no background colour of its own (its row has none), so
+// its "Background Color" item opens nothing; the DVD and the video stream
+// take the colour chosen.
+TEST_F(DesignerMovies, OnlyTheDvdAndTheVideoStreamTakeABackgroundColour) {
+  AddControl(2, 14);
+  AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) { r.ControlID = 2; });
+  AddControl(3, 28);
+  AddRow<CRecDVDInstrument>(SuitePath(screen), [](CRecDVDInstrument& r) { r.ControlID = 3; });
+  AddControl(4, 41);
+  AddRow<CRecVideoInstrument>(SuitePath(screen), [](CRecVideoInstrument& r) { r.ControlID = 4; });
+  Open();
+  const struct {
+    CInstrument* instrument;
+    size_t dialogs;
+  } cases[] = {{Loaded<design::CMovieInstrument>(2), 0}, {Loaded<design::CDVDInstrument>(3), 1},
+               {Loaded<design::CVideoStreamInstrument>(4), 1}};
+  for (const auto& c : cases) {
+    ASSERT_NE(c.instrument, nullptr);
+    SCOPED_TRACE(c.instrument->GetInstrumentType());
+    win32::ScriptedResponder responder;
+    responder.OnColorDialog(RGB(0, 0x80, 0));
+    c.instrument->SendMessage(WM_COMMAND, 6001, 0);
+    EXPECT_EQ(responder.Requests().size(), c.dialogs);
+  }
+}
+
+}  // namespace
