@@ -442,12 +442,15 @@ class LentConnections : public ActionConnections {
   CString Text(int number) override { return PanelsmithText(number); }
   bool ChooseChannel(int& channel, CString& description) override {
     ++channelDialogs;
+    if (whileChoosing) whileChoosing();
     if (!channelChosen) return false;
     channel = 105;
     description = u"Calm gate";
     return true;
   }
   bool channelChosen = true;
+  // Looks at the settings dialog while the channel dialog is open.
+  std::function<void()> whileChoosing;
   int channelDialogs = 0;
   int filledFor = 0;
 };
@@ -557,6 +560,42 @@ TEST_F(DesignerMoviesSettings, ACancelledChannelBringsBackThePreviousChoice) {
   EXPECT_EQ(dialog.m_values.sources[5], 1);
   EXPECT_EQ(dialog.m_values.sourceIds[5], 110);
   EXPECT_EQ(dialog.m_values.sources[1], 0);
+}
+
+// Behind the channel dialog the action's panel already offers its choices
+// and its time, the list of instruments gone, and the settings dialog
+// takes no input until the channel dialog is closed.
+TEST_F(DesignerMoviesSettings, BehindTheChannelDialogThePanelOffersItsChoicesAlready) {
+  const A& blur = CVideoStreamSettings::kActionItems[4];
+  const int blurTime = CVideoStreamSettings::kBlurTime;
+  for (const int previous : {0, 2}) {
+    SCOPED_TRACE(previous);
+    values.sources[4] = previous;
+    values.sourceIds[4] = previous == 2 ? 4 : 0;
+    values.sourceNames[4] = previous == 2 ? u"Pulse" : u"";
+    values.transitionTimes[2] = 7;
+    CVideoStreamSettings dialog(nullptr, values, &lent);
+    HWND shown = nullptr;
+    int looked = 0;
+    lent.whileChoosing = [&] {
+      ++looked;
+      EXPECT_FALSE(IsWindowEnabled(shown));
+      EXPECT_TRUE(testsupport::Enabled(shown, blur.firstChoice));
+      EXPECT_TRUE(testsupport::Enabled(shown, blur.secondChoice));
+      EXPECT_TRUE(testsupport::Enabled(shown, blurTime));
+      EXPECT_EQ(testsupport::DialogItemText(shown, blurTime), u"7");
+      EXPECT_FALSE(testsupport::Visible(shown, blur.combo));
+    };
+    EXPECT_EQ(Run(dialog, CVideoStreamSettings::IDD,
+                  [&](HWND d) {
+                    shown = d;
+                    testsupport::Click(d, blur.channel);
+                    EXPECT_EQ(testsupport::DialogItemText(d, blur.name), u"Calm gate");
+                    testsupport::ClickButton(d, IDOK);
+                  }),
+              IDOK);
+    EXPECT_EQ(looked, 1);
+  }
 }
 
 TEST_F(DesignerMoviesSettings, TheMainProgramsDialogsOnlyShowTheConnections) {
