@@ -138,6 +138,17 @@ void CActionSettingsDialog::ShowAction(int action) {
       combo->SetCurSel(0);
     }
   }
+  ShowValues(action, connected);
+}
+
+void CActionSettingsDialog::OfferChoices(int action) {
+  const ActionItems& a = m_layout.items[action];
+  EnableDlgItems(*this, {a.firstChoice, a.secondChoice}, true);
+  ShowValues(action, true);
+  ShowDlgItems(*this, {a.combo}, false);
+}
+
+void CActionSettingsDialog::ShowValues(int action, bool connected) {
   // A label goes grey with its edit, so an unconnected input reads as off.
   auto showValue = [&](int edit, int label, int value) {
     EnableDlgItems(*this, {edit, label}, connected);
@@ -227,6 +238,9 @@ void CActionSettingsDialog::OnConnectionChannel(int action) {
   // channel number, and read as one it would mark an unrelated channel.
   int channel = previous == BooleanInput::kChannelSource ? m_values.sourceIds[action] : 0;
   CString description = previous == BooleanInput::kChannelSource ? m_values.sourceNames[action] : CString();
+  // Behind the channel dialog the panel already offers what a channel
+  // input has; the channel itself shows once chosen.
+  OfferChoices(action);
   EnableWindow(FALSE);
   const bool chosen = m_connections->ChooseChannel(channel, description);
   EnableWindow(TRUE);

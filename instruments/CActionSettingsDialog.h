@@ -86,6 +86,12 @@ class CActionSettingsDialog : public CDialog {
   bool Editable() const { return m_connections != nullptr; }
   // An input's panel as its values give it.
   void ShowAction(int action);
+  // Its "Boolean is TRUE" choices and values offered, its list of
+  // instruments hidden.
+  void OfferChoices(int action);
+  // Its value edits, filled and enabled while connected, else emptied and
+  // greyed.
+  void ShowValues(int action, bool connected);
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM request);
   DECLARE_MESSAGE_MAP()
 

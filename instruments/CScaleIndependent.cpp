@@ -137,7 +137,7 @@ CQZPlayerControl* CScaleIndependent::MakePlayer(const CRect& place) {
   if (type == kIndependentFlashType) {
     // A Flash movie is previewed in the player the instrument plays it in:
     // a web view knows neither its frames nor its frame count.
-    m_ownedFlash = std::make_unique<CQZFlashControl>();
+    m_ownedFlash = std::make_unique<FlashPreview>();
     if (!m_ownedFlash->Create(nullptr, WS_CHILD | WS_VISIBLE, place, this, kPreviewFlashId)) return nullptr;
     return m_ownedFlash.get();
   }

@@ -68,7 +68,16 @@ class CScaleIndependent : public CDialog {
   int m_frames = 0;
   CQZPlayerControl* m_player = nullptr;
   std::unique_ptr<CHTML5Container> m_ownedHtml5;
-  std::unique_ptr<CQZFlashControl> m_ownedFlash;
+  // The Flash preview plays but takes no mouse-button presses: the dialog
+  // previews a frame, it does not run the movie's own buttons.
+  class FlashPreview : public CQZFlashControl {
+   protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+      if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) return 0;
+      return CQZFlashControl::WindowProc(message, wParam, lParam);
+    }
+  };
+  std::unique_ptr<FlashPreview> m_ownedFlash;
   CQZAVIControl m_previewMci;
   CQZPalettix m_previewPalette;
   CSliderCtrl m_slider;

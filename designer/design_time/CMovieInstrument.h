@@ -33,7 +33,11 @@ class CMovieInstrument : public ::CMovieInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  DesignOffer Offer() { return DesignOffer(); }
+  DesignOffer Offer() {
+    DesignOffer offer;
+    offer.withoutBackground = true;
+    return offer;
+  }
   // The row without its inhibit columns; true when it held one.
   bool ClearStoredInhibit(int controlId);
   // The camera the first other movie of the screen leaves free; the first

@@ -33,6 +33,10 @@ struct DesignOffer {
   // The colour "Default Signal Color(s)" edits; none: the item changes
   // nothing until the class's own design-time operations give one.
   COLORREF* signalColor = nullptr;
+  // A class that keeps no background colour (its row has none): "Background
+  // Color" changes nothing, as a colour chosen there would not outlive the
+  // screen's save.
+  bool withoutBackground = false;
   // What shows the colours once "Default Signal Color(s)" or "Background
   // Color" stored one, for a class that paints them through its controls
   // or its chart; none: repainting the window shows them.

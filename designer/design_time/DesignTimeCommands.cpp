@@ -79,6 +79,7 @@ void DesignTimeCommands::OnCommand(CInstrument& instrument, const DesignOffer& o
         ShowColors(offer);
       break;
     case Ids::kBackgroundColor:
+      if (offer.withoutBackground) break;
       if (EditColor(instrument, instrument.m_backgroundColor, offer.signalColor)) ShowColors(offer);
       break;
     case Ids::kSetChannels:

@@ -104,7 +104,7 @@ BOOL CZScoreSettings::OnInitDialog() {
   m_high = v.highThreshold;
   m_feedbackColor = v.feedbackColor;
   m_color = v.color;
-  m_confirmedBands = v.bands;
+  m_bands = m_confirmedBands = v.bands;
   m_bandValue = v.bandValue;
   m_bandColor = v.bandColor;
   m_bandsSpin.SetRange32(kFewestColorBands, ZScoreValues::kMaxBands);
@@ -120,7 +120,7 @@ void CZScoreSettings::ApplyOption() {
   if (bands) {
     SetDlgItemText(kLow, u"");
     SetDlgItemText(kHigh, u"");
-    m_bandsSpin.SetPos32(m_confirmedBands);
+    m_bandsSpin.SetPos32(m_bands);
   } else {
     m_lowEdit.SetValue(m_low);
     m_highEdit.SetValue(m_high);
@@ -149,8 +149,13 @@ BOOL CZScoreSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+int CZScoreSettings::TakeBandCount() {
+  m_bands = m_bandsSpin.GetPos32();
+  return m_bands;
+}
+
 void CZScoreSettings::OnBandLimits() {
-  const int count = m_bandsSpin.GetPos32();
+  const int count = TakeBandCount();
   CFrequencySetting dialog(m_instrument, CFrequencySetting::kValueMode);
   dialog.m_nBandCount = count;
   for (int k = 1; k <= ZScoreValues::kMaxBands; ++k) dialog.m_Bounds[size_t(k)] = k <= count ? m_bandValue[size_t(k - 1)] : 0.0;
@@ -162,7 +167,7 @@ void CZScoreSettings::OnBandLimits() {
 void CZScoreSettings::Warn(int text) { MessageBox(PanelsmithText(text), g_strAppTitle, MB_OK | MB_ICONWARNING); }
 
 void CZScoreSettings::OnBandColors() {
-  const int count = m_bandsSpin.GetPos32();
+  const int count = TakeBandCount();
   if (count != m_confirmedBands) return Warn(683);
   CLinegraphColors dialog(m_instrument);
   dialog.RowCount = static_cast<uint8_t>(count);
@@ -177,7 +182,7 @@ void CZScoreSettings::OnBandColors() {
 void CZScoreSettings::OnOK() {
   ZScoreValues& v = m_values;
   if (ColorBands()) {
-    const int count = m_bandsSpin.GetPos32();
+    const int count = TakeBandCount();
     if (count != m_confirmedBands) return Warn(683);
     v.bands = count;
     for (int k = 1; k <= ZScoreValues::kMaxBands; ++k) {

@@ -48,6 +48,8 @@ class CZScoreSettings : public CDialog {
   void OnBandLimits();
   void OnBandColors();
   void Warn(int text);
+  // The spin's count, taken as the dialog's band count.
+  int TakeBandCount();
 
   CInstrument* m_instrument;
   ZScoreValues& m_values;
@@ -56,6 +58,9 @@ class CZScoreSettings : public CDialog {
   double m_high = 0.0;
   COLORREF m_feedbackColor = 0;
   COLORREF m_color = 0;
+  // The count last taken from the spin, which a return to the colour bands
+  // shows again, and the count the band values were set for.
+  int m_bands = 2;
   int m_confirmedBands = 2;
   std::array<double, ZScoreValues::kMaxBands> m_bandValue{};
   std::array<COLORREF, ZScoreValues::kMaxBands> m_bandColor{};

@@ -367,6 +367,9 @@ TEST_F(DesignerMovies, InTemplateEditingTheConnectionsAreTheirComputationsAndSou
       c.instrument->SendMessage(WM_COMMAND, 6004, 0);
       ASSERT_EQ(responder.Requests().size(), 1u);
       EXPECT_EQ(responder.Requests()[0].type & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+      EXPECT_EQ(responder.Requests()[0].text,
+                u"There are no connections selected for this instrument. Click \"Select Connection Type and "
+                u"Computations\" to set connections.");
     }
     // The first action on a computation, the second on an instrument.
     c.inputs[0].source = BooleanInput::kChannelSource;
@@ -439,12 +442,15 @@ class LentConnections : public ActionConnections {
   CString Text(int number) override { return PanelsmithText(number); }
   bool ChooseChannel(int& channel, CString& description) override {
     ++channelDialogs;
+    if (whileChoosing) whileChoosing();
     if (!channelChosen) return false;
     channel = 105;
     description = u"Calm gate";
     return true;
   }
   bool channelChosen = true;
+  // Looks at the settings dialog while the channel dialog is open.
+  std::function<void()> whileChoosing;
   int channelDialogs = 0;
   int filledFor = 0;
 };
@@ -556,6 +562,42 @@ TEST_F(DesignerMoviesSettings, ACancelledChannelBringsBackThePreviousChoice) {
   EXPECT_EQ(dialog.m_values.sources[1], 0);
 }
 
+// Behind the channel dialog the action's panel already offers its choices
+// and its time, the list of instruments gone, and the settings dialog
+// takes no input until the channel dialog is closed.
+TEST_F(DesignerMoviesSettings, BehindTheChannelDialogThePanelOffersItsChoicesAlready) {
+  const A& blur = CVideoStreamSettings::kActionItems[4];
+  const int blurTime = CVideoStreamSettings::kBlurTime;
+  for (const int previous : {0, 2}) {
+    SCOPED_TRACE(previous);
+    values.sources[4] = previous;
+    values.sourceIds[4] = previous == 2 ? 4 : 0;
+    values.sourceNames[4] = previous == 2 ? u"Pulse" : u"";
+    values.transitionTimes[2] = 7;
+    CVideoStreamSettings dialog(nullptr, values, &lent);
+    HWND shown = nullptr;
+    int looked = 0;
+    lent.whileChoosing = [&] {
+      ++looked;
+      EXPECT_FALSE(IsWindowEnabled(shown));
+      EXPECT_TRUE(testsupport::Enabled(shown, blur.firstChoice));
+      EXPECT_TRUE(testsupport::Enabled(shown, blur.secondChoice));
+      EXPECT_TRUE(testsupport::Enabled(shown, blurTime));
+      EXPECT_EQ(testsupport::DialogItemText(shown, blurTime), u"7");
+      EXPECT_FALSE(testsupport::Visible(shown, blur.combo));
+    };
+    EXPECT_EQ(Run(dialog, CVideoStreamSettings::IDD,
+                  [&](HWND d) {
+                    shown = d;
+                    testsupport::Click(d, blur.channel);
+                    EXPECT_EQ(testsupport::DialogItemText(d, blur.name), u"Calm gate");
+                    testsupport::ClickButton(d, IDOK);
+                  }),
+              IDOK);
+    EXPECT_EQ(looked, 1);
+  }
+}
+
 TEST_F(DesignerMoviesSettings, TheMainProgramsDialogsOnlyShowTheConnections) {
   values.sources[0] = 2;
   values.sourceNames[0] = u"Gate";
@@ -600,6 +642,36 @@ TEST_F(DesignerMoviesSettings, AMovieActionWhoseChannelIsCancelledHasNoSource) {
   EXPECT_EQ(dialog.m_actions.inputs[3].channel, 3);
   EXPECT_EQ(dialog.m_actions.inputs[3].description, u"Gate");
   EXPECT_FLOAT_EQ(dialog.m_actions.transitionTimes[3], 4.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The movie keeps no background colour of its own (its row has none), so
+// its "Background Color" item opens nothing; the DVD and the video stream
+// take the colour chosen.
+TEST_F(DesignerMovies, OnlyTheDvdAndTheVideoStreamTakeABackgroundColour) {
+  AddControl(2, 14);
+  AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) { r.ControlID = 2; });
+  AddControl(3, 28);
+  AddRow<CRecDVDInstrument>(SuitePath(screen), [](CRecDVDInstrument& r) { r.ControlID = 3; });
+  AddControl(4, 41);
+  AddRow<CRecVideoInstrument>(SuitePath(screen), [](CRecVideoInstrument& r) { r.ControlID = 4; });
+  Open();
+  const struct {
+    CInstrument* instrument;
+    size_t dialogs;
+  } cases[] = {{Loaded<design::CMovieInstrument>(2), 0}, {Loaded<design::CDVDInstrument>(3), 1},
+               {Loaded<design::CVideoStreamInstrument>(4), 1}};
+  for (const auto& c : cases) {
+    ASSERT_NE(c.instrument, nullptr);
+    SCOPED_TRACE(c.instrument->GetInstrumentType());
+    win32::ScriptedResponder responder;
+    responder.OnColorDialog(RGB(0, 0x80, 0));
+    c.instrument->SendMessage(WM_COMMAND, 6001, 0);
+    EXPECT_EQ(responder.Requests().size(), c.dialogs);
+  }
 }
 
 }  // namespace

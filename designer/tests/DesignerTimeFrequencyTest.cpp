@@ -168,6 +168,17 @@ TEST_F(DesignerTimeFrequency, TheZScoreSettingsCheckThresholdsAndConfirmedBands)
        [](ZScoreValues& v) { v.option = ZScoreValues::kColorBands; v.bands = 5; },
        [](HWND d) { SendDlgItemMessage(d, Z::kBandsSpin, UDM_SETPOS32, 0, 6); }, nullptr,
        u"Check your Color Band upper limit settings.", nullptr},
+      {"a count taken to the band limits comes back after a switch of presentation",
+       [](ZScoreValues& v) { v.option = ZScoreValues::kColorBands; v.bands = 5; },
+       [&](HWND d) {
+         SendDlgItemMessage(d, Z::kBandsSpin, UDM_SETPOS32, 0, 6);
+         ClickButton(d, Z::kBandLimits);
+         choose(d, Z::kStandard);
+         EXPECT_EQ(testsupport::DialogItemText(d, Z::kBands), u"");
+         choose(d, Z::kColorBands);
+         EXPECT_EQ(testsupport::DialogItemText(d, Z::kBands), u"6");
+       },
+       [](HWND) -> win32::ModalAnswer { return IDCANCEL; }, u"Check your Color Band upper limit settings.", nullptr},
       {"six bands set",
        [](ZScoreValues& v) {
          v.option = ZScoreValues::kColorBands;
