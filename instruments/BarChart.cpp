@@ -81,10 +81,14 @@ void ShowValueAxis(charts::Chart2D& chart, bool shown, bool reversed) {
 }
 
 void SetScale(charts::Chart2D& chart, double minimum, double maximum) {
-  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) chart.SetAxisRange(id, minimum, maximum);
   const auto origin = minimum < 0 && maximum < 0   ? charts::OriginPlacement::Maximum
                       : minimum > 0 && maximum > 0 ? charts::OriginPlacement::Minimum
                                                    : charts::OriginPlacement::Automatic;
+  SetScale(chart, minimum, maximum, origin);
+}
+
+void SetScale(charts::Chart2D& chart, double minimum, double maximum, charts::OriginPlacement origin) {
+  for (charts::AxisId id : {charts::AxisId::Y, charts::AxisId::Y2}) chart.SetAxisRange(id, minimum, maximum);
   chart.SetOriginPlacement(charts::AxisId::Y, origin);
 }
 

@@ -22,6 +22,7 @@ void Layout(charts::Chart2D& chart, bool horizontal, bool largeFont);
 void ShowValueAxis(charts::Chart2D& chart, bool shown, bool reversed);
 // Axes y and y2 get the limits; the origin lies at the end nearer zero.
 void SetScale(charts::Chart2D& chart, double minimum, double maximum);
+void SetScale(charts::Chart2D& chart, double minimum, double maximum, charts::OriginPlacement origin);
 void SetValue(charts::Chart2D& chart, double value);
 void SetColour(charts::Chart2D& chart, COLORREF color);
 // Shows the lines that are on, in their colours, at their values.

@@ -464,7 +464,13 @@ void CPercentageInstrument::ApplyScaleRange() {
   m_steps = counted.steps;
   m_mayDouble = counted.mayDouble;
   m_mayHalve = counted.mayHalve;
-  if (charts::Chart2D* chart = Chart()) bar_chart::SetScale(*chart, m_minimum, m_maximum);
+  // The bar stands on the scale's minimum, also on a range that ends at 0
+  // from below; only a range across 0 grows it from 0, and one wholly below
+  // 0 hangs it from its maximum.
+  const auto origin = m_minimum < 0 && 0 < m_maximum    ? charts::OriginPlacement::Automatic
+                      : m_minimum < 0 && m_maximum < 0 ? charts::OriginPlacement::Maximum
+                                                       : charts::OriginPlacement::Minimum;
+  if (charts::Chart2D* chart = Chart()) bar_chart::SetScale(*chart, m_minimum, m_maximum, origin);
 }
 
 void CPercentageInstrument::AutoScale() {

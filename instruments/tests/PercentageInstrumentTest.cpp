@@ -403,6 +403,52 @@ TEST_F(PercentageInstrument, ABarAtTheScalesMaximumEndsInsideTheChartWindowInEit
   }
 }
 
+// The bar stands on the scale's minimum unless the range spans zero or
+// lies wholly below it: a range that ends at zero from below grows its bar
+// up from the bottom, one wholly below zero hangs it from the top.
+TEST_F(PercentageInstrument, TheBarGrowsFromTheScalesMinimumUnlessTheRangeSpansOrLiesBelowZero) {
+  const struct {
+    double minimum, maximum;
+    float value;
+    bool fromBottom;
+    const char* name;
+  } cases[] = {
+      {-100, 0, -80, true, "percentage_origin_ends_at_zero"},
+      {0, 100, 20, true, "percentage_origin_starts_at_zero"},
+      {-100, -50, -60, false, "percentage_origin_below_zero"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    CPercentageInstrument& instrument = Load([&](CRecPercentage& r) {
+      r.YMin = c.minimum;
+      r.YMax = c.maximum;
+      r.TwoPolarity = TRUE;
+      r.SlidingWindow = 1;
+      r.Color = RGB(200, 0, 0);
+      r.BackgroundColor = RGB(255, 255, 255);
+    });
+    instrument.MoveWindow(0, 0, 90, 200, TRUE);
+    Deliver(instrument, {c.value, c.value, c.value, c.value}, 4);
+    RenderProbe probe(instrument.m_hWnd, c.name);
+    CRect chart;
+    instrument.m_chart.GetWindowRect(&chart);
+    instrument.ScreenToClient(&chart);
+    const int middle = (chart.top + chart.bottom) / 2;
+    int upper = 0, lower = 0;
+    for (int y = chart.top; y < chart.bottom; ++y)
+      for (int x = chart.left; x < chart.right; ++x)
+        if (probe.At(x, y) == RGB(200, 0, 0)) (y < middle ? upper : lower) += 1;
+    if (c.fromBottom) {
+      EXPECT_GT(lower, 100);
+      EXPECT_EQ(upper, 0);
+    } else {
+      EXPECT_GT(upper, 100);
+      EXPECT_EQ(lower, 0);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
