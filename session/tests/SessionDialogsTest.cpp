@@ -15,6 +15,7 @@
 #include "session/CSaveSession.h"
 #include "session/CSessionNotes.h"
 #include "session/CVivuVezizudoCalibration.h"
+#include "win32/Utf.h"
 #include "datafiles/GlobalOptions.h"
 #include "testsupport/DatabaseRows.h"
 
@@ -261,6 +262,21 @@ TEST_P(PlatformCalibrationTable, PollsUntilThePlatformEndsItsCalibration) {
   EXPECT_EQ(dialog.m_nLastState, c.lastState);
   EXPECT_EQ(g_platform.startCalls, c.startCalls);
   EXPECT_EQ(pauses, c.pauses);
+}
+
+// The instruction ends by naming, in quotes, the button the user presses.
+TEST(PlatformCalibration, TheInstructionNamesTheButtonThatStartsIt) {
+  CVivuVezizudoCalibration dialog(nullptr);
+  std::u16string instruction, button;
+  win32::ScriptedResponder responder;
+  responder.OnDialog(CVivuVezizudoCalibration::IDD, [&](HWND hwnd) -> win32::ModalAnswer {
+    instruction = DialogItemText(hwnd, CVivuVezizudoCalibration::kInstructionId);
+    button = DialogItemText(hwnd, CVivuVezizudoCalibration::kStartId);
+    return win32::ModalAnswer(IDCANCEL);
+  });
+  dialog.DoModal();
+  ASSERT_FALSE(button.empty());
+  EXPECT_TRUE(instruction.ends_with(u"\"" + button + u"\".")) << win32::ToUtf8(instruction);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlatformCalibrationTable, ::testing::ValuesIn(kPlatformCases),
