@@ -146,6 +146,7 @@ class PageReplay : public IReportReplay {
     for (auto& chart : m_charts) chart->ShowPage(start);
   }
   void RedrawReview() override {}
+  void LetReviewSettle() override {}
   void ShowReplayTime(double) override {}
   void ShowReviewSpan(double, double) override {}
   void RewindReview(UINT) override {}

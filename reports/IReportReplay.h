@@ -20,6 +20,9 @@ class IReportReplay {
   virtual void SetTimeFrame(UINT command, bool selectInCombo) = 0;
   virtual void SetTimeRange(double start, double end) = 0;
   virtual void RedrawReview() = 0;
+  // Gives the redrawn review the time to settle before its pictures are
+  // taken.
+  virtual void LetReviewSettle() = 0;
   // The instruments show the recording up to `time`.
   virtual void ShowReplayTime(double time) = 0;
   // The instruments show `duration` seconds from `start`.

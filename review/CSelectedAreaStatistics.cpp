@@ -276,7 +276,10 @@ void CSelectedAreaStatistics::FillSettingChangeAreas() {
     previous = event.time;
     RedrawWindow();
   }
-  if (previous < SessionLength) AddArea(label, previous, SessionLength);
+  if (previous < SessionLength) {
+    AddArea(label, previous, SessionLength);
+    RedrawWindow();
+  }
 }
 
 void CSelectedAreaStatistics::AddOpenArea(const CString& label, double start) {

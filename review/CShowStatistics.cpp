@@ -330,7 +330,9 @@ void CShowStatistics::OnEditSettings() {
 }
 
 void CShowStatistics::OnGenerateReport() {
-  WriteCurrentStatisticsReport(m_list, m_bScript, m_hWnd);
+  // The report comes to the front by the dialog going behind it; a report
+  // that was stopped leaves the dialog where the user has it.
+  if (!WriteCurrentStatisticsReport(m_list, m_bScript, m_hWnd)) return;
   ::SetWindowPos(m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 

@@ -29,8 +29,10 @@ TSegmentTimeCheck CheckSegmentTimes(const CString& startText, const CString& end
     check.outcome = TSegmentTimeCheck::kOutsideWindow;
     return check;
   }
-  check.start = std::max(static_cast<double>(start), 0.0);
-  check.end = std::min(static_cast<double>(end), sessionLength);
+  // The session's end is held in the typed times' precision, so that a start
+  // typed at that end leaves a segment of no length.
+  check.start = std::max(start, 0.0F);
+  check.end = std::min(end, static_cast<float>(sessionLength));
   check.outcome = check.start == check.end ? TSegmentTimeCheck::kEmpty : TSegmentTimeCheck::kAccepted;
   return check;
 }

@@ -214,6 +214,7 @@ void WriteAreaGraphs(ISessionWindow& session, int graphTimeFrame, bool keepRatio
   CScreen* screen = session.ShownScreen();
   if (!screen) return;
   session.RedrawReview();
+  session.LetReviewSettle();
   const CString screenFile = session.GetCurrentScreenFile();
   CADODatabase database;
   if (!OpenDataFile(database, ScreenPath(screenFile))) {

@@ -68,7 +68,12 @@ class StatisticDescriptions {
       return true;
     } catch (CADOException* e) {
       e->Delete();
-      ReportOutdatedDataFile(owner, name);
+      // The table that opened is closed; each one that did not is told.
+      CADORecordset* const tables[] = {&m_interStep, &m_statistic};
+      for (CADORecordset* table : tables) {
+        if (table->IsOpen()) table->Close();
+        else ReportOutdatedDataFile(owner, name);
+      }
       return false;
     }
   }

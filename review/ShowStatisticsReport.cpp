@@ -177,22 +177,24 @@ void BuildCurrentStatisticsDocument(CXmlDocument& document, CListCtrl& list, boo
 
 // The output kind is read as the settings hold it: a kind the program does
 // not know makes no report, rather than being taken for HTML.
-void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner) {
+bool WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner) {
   const int output = g_AcquisitionConfig.ReportFormat;
   if (output == kOutputWord) {
-    if (!CopyReportTemplate(owner, _T("CurrentStatisticsTemplate.docx"), WordCopyPath())) return;
+    if (!CopyReportTemplate(owner, _T("CurrentStatisticsTemplate.docx"), WordCopyPath())) return false;
     ScopedWaitCursor wait;
-    if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
-    if (RunReportSections(owner, [&] { WriteWordStatistics(list, script); })) FinishSessionReport(owner);
-    return;
+    if (!BeginSessionReport(CWnd::FromHandle(owner))) return false;
+    if (!RunReportSections(owner, [&] { WriteWordStatistics(list, script); })) return false;
+    FinishSessionReport(owner);
+    return true;
   }
   ScopedWaitCursor wait;
   CXmlDocument document;
   try {
     BuildCurrentStatisticsDocument(document, list, script);
   } catch (const _com_error&) {
-    return;
+    return false;
   }
-  if (output != kOutputHtml && output != kOutputPdf) return;
+  if (output != kOutputHtml && output != kOutputPdf) return true;
   RenderReportDocument(kCurrentStatisticsReportType, document, _T("QZR_CURRENT_STATISTICS"), owner);
+  return true;
 }

@@ -15,5 +15,6 @@ inline constexpr int kCurrentStatisticsReportType = 12;
 // statistic and value for an open-display session.
 void BuildCurrentStatisticsDocument(CXmlDocument& document, CListCtrl& list, bool script);
 // Builds the document and writes it in the output kind of the program's
-// settings; every outcome is shown to the user.
-void WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner);
+// settings; every outcome is shown to the user. False when the report was
+// stopped or abandoned on the way.
+bool WriteCurrentStatisticsReport(CListCtrl& list, bool script, HWND owner);

@@ -256,6 +256,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   UINT GetTimeFrameCommand() override { return static_cast<UINT>(m_nTimeFrameCommand); }
   void SetTimeRange(double start, double end) override { SetInstrumentsTimeRange(start, end); }
   void RedrawReview() override;
+  void LetReviewSettle() override;
 
   // ---- Plain operations beside the host operations ----
   static HWND GetSessionWindowHandle();

@@ -122,11 +122,13 @@ void CMainFrame::OnSessionReport() {
   WriteSessionReport(dialog.m_nOptions, chosen);
 }
 
+void CMainFrame::LetReviewSettle() { ::Sleep(m_nReportSettleMs); }
+
 void CMainFrame::WriteSessionReport(int options, const ReportSettings& chosen) {
   ScopedWaitCursor wait;
   if (!BeginSessionReport(this)) return;
   RedrawReview();
-  ::Sleep(m_nReportSettleMs);
+  LetReviewSettle();
   const CString screenFile = GetCurrentScreenFile();
   // A statistics section that fails leaves the report to the sections
   // after it: without one that succeeds it is dropped.

@@ -64,6 +64,7 @@ class RecordingWindow : public IReportReplay {
   void SetTimeFrame(UINT c, bool) override { calls.push_back("frame " + std::to_string(c)); }
   void SetTimeRange(double start, double end) override { calls.push_back("range " + Number(start) + " " + Number(end)); }
   void RedrawReview() override { calls.push_back("redraw"); }
+  void LetReviewSettle() override {}
   void ShowReplayTime(double time) override { calls.push_back("time " + Number(time)); }
   void ShowReviewSpan(double start, double duration) override {
     calls.push_back("span " + Number(start) + " " + Number(duration));

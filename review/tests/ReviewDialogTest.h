@@ -53,6 +53,7 @@ class FakeSessionWindow : public ISessionWindow {
   void SetTimeFrame(UINT, bool) override {}
   void SetTimeRange(double, double) override {}
   void RedrawReview() override {}
+  void LetReviewSettle() override {}
   void ShowReplayTime(double) override {}
   void ShowReviewSpan(double, double) override {}
   void RewindReview(UINT) override {}

@@ -469,6 +469,7 @@ class SegmentReplay : public IReportReplay {
     calls.push_back("range " + std::to_string(start) + " " + std::to_string(end));
   }
   void RedrawReview() override { calls.push_back("redraw"); }
+  void LetReviewSettle() override {}
   void ShowReplayTime(double) override {}
   void ShowReviewSpan(double, double) override {}
   void RewindReview(UINT) override {}

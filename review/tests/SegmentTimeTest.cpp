@@ -27,6 +27,7 @@ TEST(SegmentTime, ChecksTypedTimes) {
     const char16_t* end;
     Check::Outcome outcome;
     double from, to;
+    double session = 55;
   };
   g_chDecimalSeparator = _T('.');
   // The graph shows 00:00:10 to 00:01:00 of a session 55 s long.
@@ -39,10 +40,13 @@ TEST(SegmentTime, ChecksTypedTimes) {
       {u"00:00:15.000", u"00:00:15.000", Check::kEmpty, 15, 15},
       {u"0:00:15", u"00:00:20.000", Check::kBadFormat, 0, 0},
       {u"00-00-15.000", u"00:00:20.000", Check::kBadFormat, 0, 0},
+      // A start typed at the end of a session 55.1 s long, in the precision
+      // of a typed time, leaves nothing of the segment.
+      {u"00:00:55.100", u"00:00:58.000", Check::kEmpty, 55.1F, 55.1F, 55.1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
-    const Check check = CheckSegmentTimes(c.start, c.end, 10, 60, 55);
+    const Check check = CheckSegmentTimes(c.start, c.end, 10, 60, c.session);
     EXPECT_EQ(check.outcome, c.outcome);
     if (c.outcome == Check::kAccepted || c.outcome == Check::kEmpty) {
       EXPECT_NEAR(check.start, c.from, 1e-6);

@@ -2,6 +2,7 @@
 // rejection time per activity and channel, how each ending answers, the
 // current statistics report's document and a picture of a marked range.
 #include <array>
+#include <fstream>
 #include <memory>
 
 #include "DocxChecks.h"
@@ -39,6 +40,7 @@ using reviewtest::CopyTemplate;
 using reviewtest::ListOf;
 using reviewtest::Text;
 using Dlg = CShowStatistics;
+namespace fs = std::filesystem;
 
 class ShowStatistics : public reviewtest::ReviewDialogTest {
  protected:
@@ -431,6 +433,49 @@ TEST_F(ShowStatistics, TheCurrentStatisticsReportIsMadeUnderTheWaitCursorInAKnow
     g_AcquisitionConfig.ReportFormat = 0;
     EXPECT_EQ(cursors.size(), c.reports);
     for (UINT_PTR cursor : cursors) EXPECT_EQ(cursor, reinterpret_cast<UINT_PTR>(IDC_WAIT));
+    ReleaseReportFactory();
+  }
+}
+
+// A report that is made puts the dialog below the other windows, so the
+// report comes to the front; one stopped before it is begun (a Word copy
+// still held open, text 1166) leaves the dialog where it was.
+TEST_F(ShowStatistics, OnlyAMadeReportSendsTheDialogBehindTheOtherWindows) {
+  MakeScript(3);
+  AddItem(1, 1, 7, 12.5f);
+  const fs::path copy = fs::path(win32::NativePath(g_strDataRoot.GetString())) / "Temp" / "CurrentStatistics.docx";
+  const struct {
+    int format;
+    bool held;
+    bool behind;
+  } cases[] = {{0, false, true}, {2, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::vector<std::string> built;
+    InstallReportFactory(std::make_unique<RecordingFactory>(built));
+    fs::create_directories(copy.parent_path());
+    const fs::path lock = copy.parent_path() / ".~lock.CurrentStatistics.docx#";
+    if (c.held) {
+      std::ofstream(copy) << "held";
+      std::ofstream(lock) << "lock";
+    }
+    g_AcquisitionConfig.ReportFormat = c.format;
+    HWND other = ::CreateWindowEx(0, _T("Static"), _T(""), WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr,
+                                  nullptr, nullptr);
+    Dlg dialog(nullptr, nullptr, lists.data(), true, false, 2, nullptr);
+    bool behind = false;
+    RunDialog(dialog, [&](HWND hwnd) {
+      Click(hwnd, Dlg::kReportId);
+      for (HWND top = ::GetWindow(::GetDesktopWindow(), GW_CHILD); top && top != hwnd;
+           top = ::GetWindow(top, GW_HWNDNEXT))
+        behind = behind || top == other;
+    });
+    g_AcquisitionConfig.ReportFormat = 0;
+    EXPECT_EQ(behind, c.behind);
+    ASSERT_EQ(boxes.size(), c.held ? 1u : 0u);
+    if (c.held) EXPECT_EQ(boxes[0].rfind(u"Acceso denegado al archivo ", 0), 0u) << win32::ToUtf8(boxes[0]);
+    ::DestroyWindow(other);
+    fs::remove(lock);
     ReleaseReportFactory();
   }
 }
