@@ -54,7 +54,7 @@ float Player_control::SeekTarget(int position, int min, int max, float length) {
 int Player_control::OnCreate(LPCREATESTRUCT create) {
   if (CWnd::OnCreate(create) == -1) return -1;
   const CRect first(0, 0, 10, 10);
-  render.CreateEx(0, nullptr, u"", WS_CHILD | WS_VISIBLE, first, this, kRenderId);
+  render.CreateEx(0, u"STATIC", u"", WS_CHILD | WS_VISIBLE, first, this, kRenderId);
   slider.Create(WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS, first, this, kSliderId);
   slider.SetTic(2);
   slider.SetTicFreq(4);
