@@ -63,6 +63,7 @@
 #include "instruments/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
+#include "testsupport/ScrollRepaint.h"
 #include "library/CCabinetArchive.h"
 #include "review/CSelectedAreaStatistics.h"
 #include "session/CSaveSession.h"
@@ -340,6 +341,31 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
   EXPECT_NE(frame->StatusText(0), LoadLangString(664));
   EXPECT_EQ(CountEvents(kEventPause), 1);
   EXPECT_FALSE(frame->m_bPaused);
+}
+
+// The pressed Pause button shows as soon as the session pauses, before the
+// window comes back to its painting: a mark on the button, as stale pixels
+// would be, is gone right after the command.
+TEST_F(LiveRunTest, TheToolBarShowsThePressedPauseAtOnce) {
+  frame->ShowWindow(SW_SHOW);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  const HWND bar = frame->m_wndToolBar.m_hWnd;
+  CRect pause;
+  frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(sessionwnd::kPause), &pause);
+  const POINT at = pause.CenterPoint();
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  HDC dc = GetDC(bar);
+  HBRUSH brush = CreateSolidBrush(testsupport::kStaleMark);
+  const RECT mark{at.x - 1, at.y - 1, at.x + 2, at.y + 2};
+  FillRect(dc, &mark, brush);
+  DeleteObject(brush);
+  ReleaseDC(bar, dc);
+  ASSERT_EQ(testsupport::ShownPixel(bar, at), testsupport::kStaleMark);
+  frame->SendMessage(WM_COMMAND, sessionwnd::kPauseMenu, 0);
+  ASSERT_TRUE(frame->m_bPaused);
+  EXPECT_NE(testsupport::ShownPixel(bar, at), testsupport::kStaleMark);
 }
 
 // Pausing from the menu shows the busy cursor while the session comes to a
