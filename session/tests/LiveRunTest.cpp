@@ -2719,6 +2719,20 @@ TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWi
   EXPECT_EQ(stimulus->runs, std::vector<bool>{false});
 }
 
+// Encoders whose synchronisation ticks cannot be had are told in an error
+// box under the error title.
+TEST_F(LiveRunTest, TheLostEncoderSynchronisationIsToldUnderTheErrorTitle) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  RunAnswers answers;
+  answers.Then(IDOK);
+  frame->SendMessage(acq::kMsgSyncQueryFailed, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(2063));
+  EXPECT_EQ(answers.asked[0].caption, RunText(504));
+  EXPECT_EQ(answers.asked[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+}
+
 // A wireless encoder that falls silent pauses the session and stops the
 // stimulation; the session resumes when the encoder sends again, and so
 // does the stimulation.
