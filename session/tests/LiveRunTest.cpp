@@ -28,6 +28,7 @@
 #include "RecordingCamera.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "CursorAtMessageBox.h"
 #include "TestSet.h"
 #include "VideoDvdSystem.h"
 #include "acquisition/AcquisitionThread.h"
@@ -324,6 +325,25 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
   EXPECT_FALSE(fs::exists(Folder(1)));
   EXPECT_EQ(closed, 1);
   Pump(20);
+}
+
+// Stop shows the busy cursor from the command on, the confirmation with
+// it, and the user's own cursor after.
+TEST_F(LiveRunTest, StopShowsTheBusyCursorWhileItStops) {
+  GlobalOptions.Show_Stop_Recording_Confirm = 1;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then(IDNO);
+  {
+    CursorAtMessageBox cursor;
+    frame->SendMessage(WM_COMMAND, sessionwnd::kStop, 0);
+    EXPECT_EQ(cursor.Shape(), reinterpret_cast<UINT_PTR>(IDC_WAIT));
+  }
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(379));
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
 }
 
 // The tool bar's Pause button pauses a running session and, pressed again,
