@@ -59,11 +59,11 @@ CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessio
   return command + arguments;
 }
 
-bool RunReportGeneratorAndWait(const CString& program, const std::vector<CString>& arguments) {
+bool RunReportGeneratorAndWait(const CString& program, const std::vector<CString>& arguments, HWND heldWindow) {
   CString commandLine(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(program)).c_str());
   for (const CString& argument : arguments)
     commandLine += CString(u" ") + CString(win32::QuoteCommandLineArgument(static_cast<LPCTSTR>(argument)).c_str());
-  const bool started = RunProgramAndWait(commandLine, CString());
+  const bool started = RunProgramAndWait(commandLine, CString(), INFINITE, heldWindow);
   DeleteFile(ClientInfoTempPath());
   return started;
 }

@@ -29,5 +29,7 @@ CString ReportToolCommandLine(const CString& appFolder, int clientId, int sessio
 // ("ClientInfoTemp.txt") and waits for its end; the file holds the client's
 // health data, so it is deleted once the generator has ended (or could not
 // start). The arguments (file paths) are each quoted, so a blank in a path
-// does not split it. False when the generator could not be started.
-bool RunReportGeneratorAndWait(const CString& program, const std::vector<CString>& arguments = {});
+// does not split it. The held window, when given, takes no input meanwhile.
+// False when the generator could not be started.
+bool RunReportGeneratorAndWait(const CString& program, const std::vector<CString>& arguments = {},
+                               HWND heldWindow = nullptr);

@@ -9,6 +9,7 @@
 #include "datafiles/Formatting.h"
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "db/CADOException.h"
 #include "db/ClientRecords.h"
 #include "db/ProgramObjects.h"
@@ -73,11 +74,14 @@ void CImpedanceChecking::OnGenerateReport() {
     ShowAppMessage(m_hWnd, LoadLangString(817) + Program().m_strCurrentChannelSetFile, MB_OK | MB_ICONWARNING);
     return;
   }
-  if (!WordOutput()) {
+  const bool word = WordOutput();
+  if (word && !CopyReportTemplate(m_hWnd, _T("ImpedanceReportTemplate.docx"), WordCopyPath())) return;
+  // Word, the report factory and the viewer each take their time.
+  ScopedWaitCursor wait;
+  if (!word) {
     BuildImpedanceReport();
     return;
   }
-  if (!CopyReportTemplate(m_hWnd, _T("ImpedanceReportTemplate.docx"), WordCopyPath())) return;
   if (!BeginSessionReport(this)) return;
   if (RunReportSections(m_hWnd, [this] { BuildImpedanceReport(); })) FinishSessionReport(m_hWnd);
 }

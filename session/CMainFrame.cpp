@@ -289,14 +289,14 @@ void CMainFrame::ToggleProgramSound() {
 
 void CMainFrame::OnSoundManager() {
   // The manager only flips the program's flag; the window's own switch
-  // then applies the change to the instruments, as if the user had used
-  // the switch.
+  // then applies the change to the instruments, the menu and the sound
+  // output, as if the user had used the switch.
   bool& soundOn = TheProgramFeedback().soundOn;
   const bool before = soundOn;
   OpenSoundManager(LoadLangString(kSplitterSoundText));
   if (soundOn == before) return;
   soundOn = before;
-  ToggleProgramSound();
+  OnSoundSwitch();
 }
 
 void CMainFrame::OnUpdateSoundManager(CCmdUI* cmdUI) {

@@ -210,7 +210,7 @@ LRESULT CMainFrame::OnSensorDataError(WPARAM, LPARAM began) {
 }
 
 LRESULT CMainFrame::OnEncoderSyncFailure(WPARAM, LPARAM) {
-  ShowAppMessage(m_hWnd, LoadLangString(2063), MB_OK | MB_ICONERROR);
+  MessageBox(LoadLangString(2063), LoadLangString(kTextErrorTitle), MB_OK | MB_ICONERROR);
   return 0;
 }
 

@@ -277,6 +277,7 @@ void CMainFrame::OnStartCommand() { StartLiveSession(true); }
 
 void CMainFrame::OnStopCommand() {
   m_dStopTime = m_channelSet.GetSessionTime();
+  ScopedWaitCursor wait;
   StopLiveSession(false);
 }
 

@@ -1,6 +1,8 @@
 // Reports that programs outside the window make: the suite's HRV report
 // tool and the outside report generator, started on the reviewed session
-// and waited for while the window goes on painting.
+// and waited for while the window goes on painting but takes no input: a
+// command, or closing the window, in the middle of the report would act on
+// a session the program is still reading.
 #include "datafiles/ClientInfoExport.h"
 #include "datafiles/ContentCopySupport.h"
 #include "datafiles/ExportTextWriter.h"
@@ -37,7 +39,7 @@ void CMainFrame::UpdateHrvReportItem(CCmdUI& item) {
 void CMainFrame::OnRunHrvTool() {
   CLanguageTextsSuspended suspended;
   if (RunProgramAndWait(ReportToolCommandLine(g_strAppFolder, g_nCurrentClientID, g_nCurrentSessionID, m_bOpenDisplay),
-                        u""))
+                        u"", INFINITE, m_hWnd))
     Sleep(kSettleAfterToolMs);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
@@ -97,6 +99,6 @@ void CMainFrame::OnVovuvererReport() {
   ExportSessionStatisticsText(folder + u"\\" + name, m_bOpenDisplay, m_hWnd);
   if (!ExportClientsText(m_hWnd, 1, nullptr))
     ShowAppMessage(m_hWnd, LoadLangString(kTextClientNotExported), MB_OK | MB_ICONWARNING);
-  if (RunReportGeneratorAndWait(m_strVovuvererFolder + u"\\Vovuverer.exe")) Sleep(kSettleAfterToolMs);
+  if (RunReportGeneratorAndWait(m_strVovuvererFolder + u"\\Vovuverer.exe", {}, m_hWnd)) Sleep(kSettleAfterToolMs);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }

@@ -250,6 +250,9 @@ void CMainFrame::PauseLiveSession(bool keepDeliveryTimer) {
     PauseAudioOutput(true);
   }
   m_wndToolBar.PressButton(kPause, TRUE);
+  // The user sees the pause taken before the rest of it (the pause mark,
+  // the automatic period's cut-back) is done.
+  m_wndToolBar.UpdateWindow();
   if (live) {
     m_wndToolBar.EnableButton(kFreeze, FALSE);
     if (CMenu* menu = GetMenu()) menu->EnableMenuItem(kFreezeMenu, MF_BYCOMMAND | MF_GRAYED);

@@ -44,6 +44,19 @@ std::vector<Hook> ChainOf(int kind) {
   return chain;
 }
 
+// The hooks the calling thread is running, innermost last. A hook hands
+// the event on to the hook after the one running, whatever handle it
+// passes to CallNextHookEx: Windows ignores that argument, and hooks that
+// pass none are common.
+thread_local std::vector<HHOOK> running;
+
+LRESULT RunHook(const Hook& hook, int code, WPARAM wParam, LPARAM lParam) {
+  running.push_back(hook.handle);
+  const LRESULT result = hook.proc(code, wParam, lParam);
+  running.pop_back();
+  return result;
+}
+
 bool IsKnownKind(int kind) {
   return kind == WH_KEYBOARD || kind == WH_MOUSE || kind == WH_GETMESSAGE || kind == WH_MSGFILTER ||
          kind == WH_CBT;
@@ -54,7 +67,7 @@ bool IsKnownKind(int kind) {
 LRESULT CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam) {
   const auto chain = ChainOf(kind);
   if (chain.empty()) return 0;
-  return chain.front().proc(code, wParam, lParam);
+  return RunHook(chain.front(), code, wParam, lParam);
 }
 
 }  // namespace win32
@@ -81,6 +94,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook) {
 }
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
+  if (!win32::running.empty()) hook = win32::running.back();
   int kind = 0;
   {
     auto& table = win32::Hooks();
@@ -93,7 +107,7 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam) {
   const auto chain = win32::ChainOf(kind);
   auto it = std::find_if(chain.begin(), chain.end(), [&](const win32::Hook& entry) { return entry.handle == hook; });
   if (it == chain.end() || ++it == chain.end()) return 0;
-  return it->proc(code, wParam, lParam);
+  return win32::RunHook(*it, code, wParam, lParam);
 }
 
 BOOL CallMsgFilter(LPMSG msg, int code) {

@@ -34,6 +34,7 @@
 #include "testsupport/DialogDriving.h"
 #include "testsupport/ScrollRepaint.h"
 #include "win32/Responder.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 #include "gdi/WindowDc.h"
 
@@ -242,21 +243,24 @@ std::string ReadWhole(const std::filesystem::path& path) {
 // The program's factory, keeping the text of each document it renders.
 class KeepingFactory : public QZRReports::CReportFactory {
  public:
-  explicit KeepingFactory(std::vector<std::string>& documents) : documents_(documents) {}
+  KeepingFactory(std::vector<std::string>& documents, std::vector<UINT_PTR>& cursors)
+      : documents_(documents), cursors_(cursors) {}
   void BuildReport(int kind, CXmlDocument* document, int fontSize, int builder, int paper, int orientation,
                    std::u16string path) override {
     documents_.push_back(document->Tree().ToText());
+    cursors_.push_back(win32::ShownCursorShape());
     CReportFactory::BuildReport(kind, document, fontSize, builder, paper, orientation, std::move(path));
   }
 
  private:
   std::vector<std::string>& documents_;
+  std::vector<UINT_PTR>& cursors_;
 };
 
 // The report is the list as it stands: results right-aligned in eight
 // places with two decimals, an open electrode indented, an input without
 // results with empty cells; each report goes to a folder of its own and is
-// opened for the user.
+// opened for the user. The busy cursor shows while the report is made.
 TEST_F(ImpedanceChecking, TheReportHoldsTheListAsShown) {
   const CString clients = CopyTemplate("Main.emp", "csdb.qzr");
   acqtest::AddRow<CRecSettings>(clients, [](CRecSettings& r) { r.ClinicLabel = u"Clínica Norte"; });
@@ -271,9 +275,13 @@ TEST_F(ImpedanceChecking, TheReportHoldsTheListAsShown) {
     ::SendMessage(hwnd, Dlg::kResultsMessage, WPARAM(set.GetChannelHandle(1)), 0);
     ASSERT_TRUE(testsupport::Enabled(hwnd, Dlg::kReport));
     std::vector<std::string> documents;
-    InstallReportFactory(std::make_unique<KeepingFactory>(documents));
+    std::vector<UINT_PTR> cursors;
+    InstallReportFactory(std::make_unique<KeepingFactory>(documents, cursors));
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     Click(hwnd, Dlg::kReport);
     ASSERT_EQ(documents.size(), 1u);
+    EXPECT_EQ(cursors, std::vector<UINT_PTR>{reinterpret_cast<UINT_PTR>(IDC_WAIT)});
+    EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
     xml::XmlDocument report;
     ASSERT_TRUE(report.LoadXml(win32::FromUtf8(documents[0])));
     const xml::XmlElement root = report.Root();

@@ -28,6 +28,7 @@
 #include "RecordingCamera.h"
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
+#include "CursorAtMessageBox.h"
 #include "TestSet.h"
 #include "VideoDvdSystem.h"
 #include "acquisition/AcquisitionThread.h"
@@ -63,6 +64,7 @@
 #include "instruments/CShowConnectedChannels.h"
 #include "dialogs/CWarningDlg.h"
 #include "gdi/WindowDc.h"
+#include "testsupport/ScrollRepaint.h"
 #include "library/CCabinetArchive.h"
 #include "review/CSelectedAreaStatistics.h"
 #include "session/CSaveSession.h"
@@ -325,6 +327,25 @@ TEST_F(LiveRunTest, StartPauseResumeAndAStopThatIsDeclinedKeepRecording) {
   Pump(20);
 }
 
+// Stop shows the busy cursor from the command on, the confirmation with
+// it, and the user's own cursor after.
+TEST_F(LiveRunTest, StopShowsTheBusyCursorWhileItStops) {
+  GlobalOptions.Show_Stop_Recording_Confirm = 1;
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  RunAnswers answers;
+  answers.Then(IDNO);
+  {
+    CursorAtMessageBox cursor;
+    frame->SendMessage(WM_COMMAND, sessionwnd::kStop, 0);
+    EXPECT_EQ(cursor.Shape(), reinterpret_cast<UINT_PTR>(IDC_WAIT));
+  }
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(379));
+  EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
+}
+
 // The tool bar's Pause button pauses a running session and, pressed again,
 // resumes it, as the menu's Resume does.
 TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
@@ -340,6 +361,31 @@ TEST_F(LiveRunTest, ThePauseButtonPressedAgainResumes) {
   EXPECT_NE(frame->StatusText(0), LoadLangString(664));
   EXPECT_EQ(CountEvents(kEventPause), 1);
   EXPECT_FALSE(frame->m_bPaused);
+}
+
+// The pressed Pause button shows as soon as the session pauses, before the
+// window comes back to its painting: a mark on the button, as stale pixels
+// would be, is gone right after the command.
+TEST_F(LiveRunTest, TheToolBarShowsThePressedPauseAtOnce) {
+  frame->ShowWindow(SW_SHOW);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  Record(0.25);
+  const HWND bar = frame->m_wndToolBar.m_hWnd;
+  CRect pause;
+  frame->m_wndToolBar.GetItemRect(frame->m_wndToolBar.CommandToIndex(sessionwnd::kPause), &pause);
+  const POINT at = pause.CenterPoint();
+  RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  HDC dc = GetDC(bar);
+  HBRUSH brush = CreateSolidBrush(testsupport::kStaleMark);
+  const RECT mark{at.x - 1, at.y - 1, at.x + 2, at.y + 2};
+  FillRect(dc, &mark, brush);
+  DeleteObject(brush);
+  ReleaseDC(bar, dc);
+  ASSERT_EQ(testsupport::ShownPixel(bar, at), testsupport::kStaleMark);
+  frame->SendMessage(WM_COMMAND, sessionwnd::kPauseMenu, 0);
+  ASSERT_TRUE(frame->m_bPaused);
+  EXPECT_NE(testsupport::ShownPixel(bar, at), testsupport::kStaleMark);
 }
 
 // Pausing from the menu shows the busy cursor while the session comes to a
@@ -2712,6 +2758,20 @@ TEST_F(LiveRunTest, ADataErrorStopsTheStimulationUntilItEndsAndShowsOneWarningWi
   frame->SendMessage(acq::kMsgSensorLost, 0, 0);
   EXPECT_EQ(WarningWindows(caption), 0);
   EXPECT_EQ(stimulus->runs, std::vector<bool>{false});
+}
+
+// Encoders whose synchronisation ticks cannot be had are told in an error
+// box under the error title.
+TEST_F(LiveRunTest, TheLostEncoderSynchronisationIsToldUnderTheErrorTitle) {
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  RunAnswers answers;
+  answers.Then(IDOK);
+  frame->SendMessage(acq::kMsgSyncQueryFailed, 0, 0);
+  ASSERT_EQ(answers.asked.size(), 1u);
+  EXPECT_EQ(answers.asked[0].text, RunText(2063));
+  EXPECT_EQ(answers.asked[0].caption, RunText(504));
+  EXPECT_EQ(answers.asked[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
 }
 
 // A wireless encoder that falls silent pauses the session and stops the

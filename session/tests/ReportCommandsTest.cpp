@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,7 @@
 #include "mfc/CCmdUI.h"
 #include "review/SessionWindowIds.h"
 #include "testsupport/DatabaseRows.h"
+#include "testsupport/HelpKeys.h"
 #include "win32/Registry.h"
 #include "win32/Responder.h"
 
@@ -277,6 +279,44 @@ TEST_F(VovuvererReport, TheClientFileIsTheOwnersAloneAndHostileNamesAreRefused) 
   unsetenv("AURELON_REGISTRY_DIR");
   setenv("AURELON_REGISTRY_DIR", (root / "empty registry").c_str(), 1);
   EXPECT_FALSE(Enabled(sessionwnd::kOutsideReportItem)) << "not installed";
+}
+
+// The outside programs hold the window: a key the user presses on it while
+// one runs is lost (F1 would otherwise ask for the window's help).
+TEST_F(VovuvererReport, TheWindowTakesNoKeyWhileAnOutsideReportRuns) {
+  const fs::path programs = root / "programs folder";
+  fs::create_directories(programs);
+  fs::create_symlink(AURELON_STAND_IN_PROGRAM, programs / "hrv_report_tool.exe");
+  const CString appFolder = g_strAppFolder;
+  g_strAppFolder = sessiontest::SuitePath(programs);
+  MakeVovuvererSettings(u"");
+  const fs::path handled = root / "key-handled";
+  setenv("AURELON_STAND_IN_HOLD", handled.c_str(), 1);
+  for (UINT command : {sessionwnd::kHrvReport, sessionwnd::kOutsideReportItem}) {
+    SCOPED_TRACE(command);
+    fs::remove(handled);
+    testsupport::HelpRequests help;
+    ::SetFocus(frame->m_hWnd);
+    for (win32::DeviceEvent event : {win32::DeviceEvent::KeyDown, win32::DeviceEvent::KeyUp}) {
+      win32::DeviceInput key;
+      key.event = event;
+      key.top = frame->m_hWnd;
+      key.virtualKey = VK_F1;
+      key.scanCode = 0x3B;
+      ASSERT_TRUE(win32::PostDeviceInput(key));
+    }
+    // The program ends once the window has taken the key.
+    win32::DeviceInput mark;
+    mark.event = win32::DeviceEvent::Reached;
+    mark.top = frame->m_hWnd;
+    mark.reached = [handled] { std::ofstream(handled) << "x"; };
+    ASSERT_TRUE(win32::PostDeviceInput(std::move(mark)));
+    frame->SendMessage(WM_COMMAND, command);
+    EXPECT_TRUE(help.seen.empty());
+    EXPECT_TRUE(frame->IsWindowEnabled()) << "the window takes input again after the program";
+  }
+  unsetenv("AURELON_STAND_IN_HOLD");
+  g_strAppFolder = appFolder;
 }
 
 }  // namespace report_commands_test

@@ -1,7 +1,8 @@
 // The session window's Sound Manager item: offered only on an idle live
 // screen with a file, it opens the screen's sound manager without a parent
 // (or says that a MIDI splitter gives the sound), and a switch turned in
-// the manager goes through the window's own sound switch.
+// the manager goes through the window's own sound switch (the program's
+// sound output falls silent with it).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "db/ScreenRecords.h"
 #include "instruments/CSoundManager.h"
+#include "instruments/AudioFeedback.h"
 #include "instruments/CTextInstrument.h"
 #include "instruments/ReviewState.h"
 #include "mfc/CCmdUI.h"
@@ -66,6 +68,9 @@ TEST_F(SoundManagerCommand, TheMenuItemOpensTheManagerAndItsSwitchGoesThroughThe
   ASSERT_TRUE(frame.Create(nullptr, u"Session"));
   ASSERT_TRUE(OpenDataFile(frame.ScreenDatabase(), screenPath_));
   frame.m_strScreenName = u"Main.scr";
+  ASSERT_TRUE(frame.OpenSoundSystem());  // as the window's session load does
+  FMOD::ChannelGroup* master = nullptr;
+  ASSERT_EQ(TheProgramFeedback().system->getMasterChannelGroup(&master), FMOD_OK);
   {
   CTextInstrument sounding(&frame, CTextInstrument::kNumeric);
   sounding.m_controlId = kSoundingId;
@@ -83,6 +88,9 @@ TEST_F(SoundManagerCommand, TheMenuItemOpensTheManagerAndItsSwitchGoesThroughThe
   EXPECT_EQ(listed, 1);
   EXPECT_EQ(parent, nullptr);
   EXPECT_FALSE(TheProgramFeedback().soundOn);  // turned once, not twice
+  bool silenced = false;
+  master->getPaused(&silenced);
+  EXPECT_TRUE(silenced) << "the sound switched off in the manager falls silent as by the Sound item";
 
   // A MIDI splitter gives the screen's sound: a note instead of the manager.
   TheReviewState().splitterPresent = true;

@@ -46,6 +46,32 @@ TEST(UserHook, KeyboardHooksRunNewestFirstAndCanDiscardKeys) {
   DestroyWindow(hwnd);
 }
 
+// A hook that hands the event on without naming itself still reaches the
+// older hooks, as on Windows, which ignores the handle.
+LRESULT NewerHookNamingNoHandle(int code, WPARAM key, LPARAM flags) {
+  keyHookCalls.emplace_back(3, key);
+  return CallNextHookEx(nullptr, code, key, flags);
+}
+
+TEST(UserHook, AHookThatNamesNoHandleStillHandsTheKeyOn) {
+  HWND hwnd = CreateTestWindow();
+  HHOOK older = SetWindowsHookEx(WH_KEYBOARD, OlderKeyboardHook, nullptr, GetCurrentThreadId());
+  newerHook = SetWindowsHookEx(WH_KEYBOARD, NewerKeyboardHook, nullptr, GetCurrentThreadId());
+  HHOOK newest = SetWindowsHookEx(WH_KEYBOARD, NewerHookNamingNoHandle, nullptr, GetCurrentThreadId());
+  keyHookCalls.clear();
+  PostMessage(hwnd, WM_KEYDOWN, VK_F2, 1);
+  PostMessage(hwnd, WM_USER, 0, 0);
+  std::vector<UINT> delivered;
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) delivered.push_back(msg.message);
+  EXPECT_EQ(delivered, std::vector<UINT>{WM_USER}) << "the oldest hook threw F2 away";
+  EXPECT_EQ(keyHookCalls, (std::vector<std::pair<int, WPARAM>>{{3, VK_F2}, {2, VK_F2}, {1, VK_F2}}));
+  UnhookWindowsHookEx(newest);
+  UnhookWindowsHookEx(newerHook);
+  UnhookWindowsHookEx(older);
+  DestroyWindow(hwnd);
+}
+
 TEST(UserHook, AThreadsHooksDoNotSeeOtherThreadsInput) {
   HHOOK hook = SetWindowsHookEx(WH_KEYBOARD, OlderKeyboardHook, nullptr, GetCurrentThreadId());
   keyHookCalls.clear();
