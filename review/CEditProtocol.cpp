@@ -69,10 +69,11 @@ void RegisterEditProtocolTemplate() {
       DialogItemTemplate{CEditProtocol::kSamePhaseScreenId, u"Button", u"", kButton, 0, 370, 346, 76, 14},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 388, 382, 65, 16},
   };
+  using Item = win32::MenuResourceItem;
   win32::RegisterMenuResource(MAKEINTRESOURCE(CEditProtocol::kMenuId),
-                              {win32::MenuResourceItem(u"File", 0, MF_POPUP,
-                                                       {win32::MenuResourceItem(u"Save As...", CEditProtocol::kSaveAsCommand),
-                                                        win32::MenuResourceItem(u"Close", CEditProtocol::kCloseCommand)})});
+                              {Item(u"File", 0, MF_POPUP,
+                                    {Item(u"Save As...", CEditProtocol::kSaveAsCommand),
+                                     Item(u"Close", CEditProtocol::kCloseCommand)})});
   dialog.menu = CEditProtocol::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CEditProtocol::IDD), std::move(dialog));
 }
