@@ -95,6 +95,7 @@ void RegisterMainDatabaseDlgTemplate() {
       sessionButton(CMainDatabaseDlg::kSelectReport, 587, 249),
       DialogItemTemplate{IDCANCEL, u"Button", u"", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 312, 277, 50, 14},
   };
+  dialog.menu = CMainDatabaseDlg::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CMainDatabaseDlg::IDD), std::move(dialog));
 
   using Item = win32::MenuResourceItem;
@@ -240,7 +241,7 @@ void CMainDatabaseDlg::ApplyLanguageTexts() {
 }
 
 void CMainDatabaseDlg::PrepareMenu() {
-  const HMENU menu = ::LoadMenu(nullptr, MAKEINTRESOURCE(kMenuId));
+  const HMENU menu = ::GetMenu(m_hWnd);
   static const std::pair<int, int> kPopups[] = {{0, 3017}, {1, 445}, {2, 6124}, {3, 2342}};
   for (const auto& [position, text] : kPopups)
     ::ModifyMenu(menu, UINT(position), MF_BYPOSITION | MF_POPUP, UINT_PTR(::GetSubMenu(menu, position)),
@@ -255,7 +256,6 @@ void CMainDatabaseDlg::PrepareMenu() {
       {kHomeTrainerReportCommand, 2357},   {kHomeTrainerTrendCommand, 2356}};
   for (const auto& [command, text] : kItems)
     ::ModifyMenu(menu, command, MF_BYCOMMAND | MF_STRING, command, LoadLangString(text));
-  ::SetMenu(m_hWnd, menu);
   ::CheckMenuItem(menu, kConfidentialCommand, g_bConfidential ? MF_CHECKED : MF_UNCHECKED);
   if (g_bODMultiSetting) ::EnableMenuItem(menu, kOverwriteCommand, MF_BYCOMMAND | MF_GRAYED);
   if (!FileExists(g_strAppFolder + _T("\\prescription_packager.exe"))) ::DeleteMenu(menu, 3, MF_BYPOSITION);

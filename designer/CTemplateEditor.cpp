@@ -146,6 +146,7 @@ void RegisterTemplateEditorTemplate() {
   add(TemplateAxisBars::kYMinimum, u"ScrollBar", WS_VISIBLE | SBS_VERT, 7, 150, 8, 100);
   add(TemplateAxisBars::kXMinimum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 15, 250, 199, 8);
   add(TemplateAxisBars::kXMaximum, u"ScrollBar", WS_VISIBLE | SBS_HORZ, 214, 250, 199, 8);
+  dialog.menu = E::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(E::IDD), std::move(dialog));
   RegisterTemplateEditorMenu();
   RegisterTemplateEditorCursors();
@@ -537,7 +538,6 @@ charts::Chart2D& CTemplateEditor::Chart() const { return *charts::Chart2DOf(::Ge
 BOOL CTemplateEditor::OnInitDialog() {
   CDialog::OnInitDialog();
   SetWindowText(PanelsmithText(kEditorCaptionText));
-  ::SetMenu(m_hWnd, ::LoadMenu(nullptr, MAKEINTRESOURCE(kMenuId)));
   ApplyMenuTexts();
   for (const auto& [id, text] : std::initializer_list<std::pair<int, int>>{
            {kActionGroupId, 378}, {kRepresentationGroupId, 396}, {kSetPointId, 560}, {kDeletePointId, 373}, {kMovePointId, 532}, {kLinesOnlyId, 372},

@@ -65,6 +65,7 @@ void RegisterEditorResources() {
       DialogItemTemplate{D::kSummary, u"Button", u"", kShown | BS_PUSHBUTTON, 0, 337, 262, 100, 14},
       DialogItemTemplate{IDCANCEL, u"Button", u"", kShown | BS_PUSHBUTTON, 0, 463, 262, 100, 14},
   };
+  dialog.menu = D::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(D::IDD), std::move(dialog));
   using Item = win32::MenuResourceItem;
   win32::RegisterMenuResource(MAKEINTRESOURCE(D::kMenuId),
@@ -207,7 +208,6 @@ void CFavouritesEditor::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CFavouritesEditor::OnInitDialog() {
   CDialog::OnInitDialog();
-  ::SetMenu(m_hWnd, ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(kMenuId)));
   EnsureFavouritesFolder();
   SetControlTexts();
   m_list.SetExtendedStyle(LVS_EX_LABELTIP | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);

@@ -64,6 +64,7 @@ void RegisterScreenReportResources() {
   dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN | DS_SETFONT;
   dialog.cx = 400;
   dialog.cy = 300;
+  dialog.menu = CScreenReport::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CScreenReport::IDD), std::move(dialog));
 }
 
@@ -134,8 +135,6 @@ charts::FlowChart* CScreenReport::Diagram() const { return m_diagram ? m_diagram
 
 BOOL CScreenReport::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_menu.LoadMenu(kMenuId);
-  ::SetMenu(m_hWnd, m_menu.m_hMenu);
   SetScreenReportTexts();
   m_diagram = std::make_unique<CFlowChart>();
   if (!m_diagram->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kDiagramId) || !Diagram()) {
@@ -169,7 +168,7 @@ void CScreenReport::SetTitle(const CString& path) {
 
 void CScreenReport::SetScreenReportTexts() {
   SetTitle(m_screenFile);
-  HMENU menu = m_menu.m_hMenu;
+  const HMENU menu = ::GetMenu(m_hWnd);
   const int popupTexts[] = {6040, 458, 6050, 6041};
   for (UINT i = 0; i < 4; ++i) SetMenuText(menu, i, true, LoadLangString(popupTexts[i]));
   const std::pair<UINT, int> items[] = {{kOpenCommand, 6042},      {kSaveImageCommand, 6122}, {kPreviewCommand, 6044},

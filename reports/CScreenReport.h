@@ -13,7 +13,6 @@
 
 #include "charts/FlowChart.h"
 #include "mfc/CDialog.h"
-#include "mfc/CMenu.h"
 
 class CFlowChart;
 
@@ -93,5 +92,4 @@ class CScreenReport : public CDialog, private charts::FlowChartListener {
   bool m_diagramReady = false;
   UINT_PTR m_layoutTimer = 0;
   bool m_exiting = false;
-  CMenu m_menu;
 };

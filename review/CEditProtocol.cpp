@@ -16,6 +16,7 @@
 #include "mfc/CScrollBar.h"
 #include "datafiles/GlobalOptions.h"
 #include "win32/DialogTemplate.h"
+#include "win32/UserMenu.h"
 
 namespace {
 
@@ -68,6 +69,12 @@ void RegisterEditProtocolTemplate() {
       DialogItemTemplate{CEditProtocol::kSamePhaseScreenId, u"Button", u"", kButton, 0, 370, 346, 76, 14},
       DialogItemTemplate{IDOK, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 388, 382, 65, 16},
   };
+  using Item = win32::MenuResourceItem;
+  win32::RegisterMenuResource(MAKEINTRESOURCE(CEditProtocol::kMenuId),
+                              {Item(u"File", 0, MF_POPUP,
+                                    {Item(u"Save As...", CEditProtocol::kSaveAsCommand),
+                                     Item(u"Close", CEditProtocol::kCloseCommand)})});
+  dialog.menu = CEditProtocol::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CEditProtocol::IDD), std::move(dialog));
 }
 
@@ -129,12 +136,10 @@ void CEditProtocol::SetDialogTexts() {
       {kSamePhaseScreenId, 2057},  {IDOK, 1004}};
   for (const auto& [id, number] : texts) SetDlgItemText(id, LoadLangString(number));
   SetDlgItemText(kTotalLabelId, LoadLangString(2019) + _T(":"));
-  m_fileMenu.CreatePopupMenu();
-  m_fileMenu.AppendMenu(MF_STRING, kSaveAsCommand, LoadLangString(716));
-  m_fileMenu.AppendMenu(MF_STRING, kCloseCommand, LoadLangString(3000));
-  m_menu.CreateMenu();
-  m_menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_fileMenu.m_hMenu), LoadLangString(432));
-  ::SetMenu(m_hWnd, m_menu.m_hMenu);
+  const HMENU menu = ::GetMenu(m_hWnd);
+  ::ModifyMenu(menu, 0, MF_BYPOSITION | MF_POPUP, UINT_PTR(::GetSubMenu(menu, 0)), LoadLangString(432));
+  for (const auto& [command, number] : {std::pair{kSaveAsCommand, 716}, std::pair{kCloseCommand, 3000}})
+    ::ModifyMenu(menu, command, MF_BYCOMMAND | MF_STRING, command, LoadLangString(number));
 }
 
 void CEditProtocol::SetUpLists() {

@@ -15,13 +15,12 @@
 #include "db/CADODatabase.h"
 #include "db/ScriptRecords.h"
 #include "mfc/CListCtrl.h"
-#include "mfc/CMenu.h"
 #include "dialogs/CReviewListDialog.h"
 #include "scripts/ScriptEditRules.h"
 
 class CEditProtocol : public CReviewListDialog {
  public:
-  enum { IDD = 2012 };
+  enum { IDD = 2012, kMenuId = 3140 };
   static constexpr int kScriptDescriptionId = 4267;
   static constexpr int kChannelSetDescriptionId = 4269;
   static constexpr int kTotalId = 4151;
@@ -148,6 +147,4 @@ class CEditProtocol : public CReviewListDialog {
   CListCtrl m_activityList;
   CListCtrl m_stepList;
   CListCtrl m_phaseList;
-  CMenu m_menu;
-  CMenu m_fileMenu;
 };

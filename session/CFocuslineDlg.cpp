@@ -148,8 +148,6 @@ std::array<CNiceButton*, 6> CFocuslineDlg::ButtonsInColumnOrder() {
 BOOL CFocuslineDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   AddAboutToSystemMenu();
-  // Our dialog templates carry no menu: the launcher attaches its own.
-  ::SetMenu(m_hWnd, ::LoadMenu(AfxGetInstanceHandle(), MAKEINTRESOURCE(kMenuId)));
   SetIcon(m_hIcon, TRUE);
   SetIcon(m_hIcon, FALSE);
   if (!PrepareDataRoot()) return TRUE;

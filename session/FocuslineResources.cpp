@@ -66,6 +66,7 @@ void RegisterLauncher() {
       DialogItem(CFocuslineDlg::kExitButton, u"Button", u"Exit", ownerDrawn, 263, 363, 183, 24),
       DialogItem(CFocuslineDlg::kMeasuringLabel, u"Static", u"Test", SS_LEFT, 7, 7, 15, 8),
   };
+  dialog.menu = CFocuslineDlg::kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CFocuslineDlg::IDD), std::move(dialog));
 }
 

@@ -55,6 +55,22 @@ inline int ChosenEntry(HWND dialog, int id) { return int(SendDlgItemMessage(dial
 inline bool Visible(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
 inline bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
+// The ids of the shown controls whose lower edge reaches below the dialog's
+// client area (under its bottom border, out of the user's sight and reach).
+inline std::vector<int> ControlsCutOffAtTheBottom(HWND dialog) {
+  RECT client{};
+  GetClientRect(dialog, &client);
+  std::vector<int> cut;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) continue;
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    if (rect.bottom > client.bottom) cut.push_back(GetDlgCtrlID(child));
+  }
+  return cut;
+}
+
 // Runs the dialog modally; drive works it once it is up, and it is
 // cancelled afterwards unless it ended. The texts of the message boxes shown
 // meanwhile are left in boxes.

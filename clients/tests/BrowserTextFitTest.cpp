@@ -7,6 +7,7 @@
 #include <string>
 
 #include "BrowserTest.h"
+#include "DialogDriving.h"
 #include "DialogTextFit.h"
 #include "clients/CCompactFlash.h"
 #include "clients/CCompactFlashRebuild.h"
@@ -45,6 +46,20 @@ TEST_F(BrowserTextFit, EveryTextOfTheBrowserAndItsDialogsShowsWhole) {
     clipped += ClippedOver(report, CHomeTrainerReport::IDD, &browser, "home trainer report");
   });
   EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
+}
+
+// The menu bar takes its room above the template's client area, so the
+// Close button and the rows of buttons below the lists show whole.
+TEST_F(BrowserTextFit, TheMenuBarLeavesTheBottomButtonsWhole) {
+  AddClients({{_T("Ana"), _T("Ruiz"), 1, false, _T("C-1")}});
+  bool barShown = false;
+  std::vector<int> cut{-1};
+  RunBrowser([&](CMainDatabaseDlg&, HWND hwnd) {
+    barShown = ::GetMenu(hwnd) != nullptr;
+    cut = testsupport::ControlsCutOffAtTheBottom(hwnd);
+  });
+  EXPECT_TRUE(barShown);
+  EXPECT_EQ(cut, std::vector<int>{});
 }
 
 }  // namespace

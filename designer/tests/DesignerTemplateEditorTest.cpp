@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "DesignerFixture.h"
+#include "DialogDriving.h"
 #include "NumericLocale.h"
 #include "charts/ChartWindow.h"
 #include "designer/CSaveTemplate.h"
@@ -394,6 +395,24 @@ TEST_F(DesignerTemplateEditor, EveryButtonShowsItsText) {
   NamedTemplateEditor editor;
   editor.DoModal();
   EXPECT_EQ(empty, std::vector<int>{});
+}
+
+// The menu bar sits above the template's client area: in either view the
+// controls of the bottom row show whole.
+TEST_F(DesignerTemplateEditor, TheMenuBarLeavesTheBottomRowWholeInEitherView) {
+  for (const UINT view : {CTemplateEditor::kGraphView, CTemplateEditor::kTableView}) {
+    std::vector<int> cut{-1};
+    win32::ScriptedResponder responder;
+    responder.OnDialog(CTemplateEditor::IDD, [&](HWND editor) -> win32::ModalAnswer {
+      SendMessage(editor, WM_COMMAND, view, 0);
+      cut = testsupport::ControlsCutOffAtTheBottom(editor);
+      SendMessage(editor, WM_COMMAND, IDCANCEL, 0);
+      return std::nullopt;
+    });
+    NamedTemplateEditor editor;
+    editor.DoModal();
+    EXPECT_EQ(cut, std::vector<int>{}) << view;
+  }
 }
 
 // Enter in the template list is the list's own OK: it chooses no name, so

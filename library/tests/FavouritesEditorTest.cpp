@@ -42,6 +42,19 @@ TEST_F(FavouritesEditorTest, MissingOrEmptyPresetsShowsNothingAndMakesTheFolder)
   }
 }
 
+// The menu bar sits above the template's client area, so the row of
+// buttons along the bottom shows whole.
+TEST_F(FavouritesEditorTest, TheMenuBarLeavesTheButtonsWhole) {
+  bool barShown = false;
+  std::vector<int> cut{-1};
+  Open([&](HWND hwnd) {
+    barShown = ::GetMenu(hwnd) != nullptr;
+    cut = testsupport::ControlsCutOffAtTheBottom(hwnd);
+  });
+  EXPECT_TRUE(barShown);
+  EXPECT_EQ(cut, std::vector<int>{});
+}
+
 TEST_F(FavouritesEditorTest, SuiteNameAndCategoryFilterTheList) {
   SaveFavourite({"sleep1.fvr", _T("Deep"), _T("Relax"), _T("Sleep")});
   SaveFavourite({"sleep2.fvr", _T("Light"), _T("Train"), _T("SLEEP")});

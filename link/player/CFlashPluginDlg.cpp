@@ -115,11 +115,6 @@ BOOL CFlashPluginDlg::OnInitDialog() {
   const HICON icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(flashplayer::kMainIcon));
   SetIcon(icon, TRUE);
   SetIcon(icon, FALSE);
-  CMenu menu;
-  if (menu.LoadMenu(flashplayer::kMainMenu)) {
-    SetMenu(&menu);
-    menu.Detach();
-  }
   ResetTables();
   if (!cxcInitialize(512)) {
     AfxMessageBox(u"cxcInitialize Failed.");

@@ -26,6 +26,7 @@ void RegisterMainDialog() {
   d.cx = 320;
   d.cy = 240;
   d.items.push_back(Item(kFlashControl, kFlashClassId, u"", WS_VISIBLE | WS_TABSTOP, 0, 0, 320, 225));
+  d.menu = kMainMenu;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(kMainDialog), std::move(d));
 }
 

@@ -12,6 +12,7 @@
 
 #include "CFlashPluginDlg.h"
 #include "CSelectComputerNetwork.h"
+#include "DialogDriving.h"
 #include "DialogTextFit.h"
 #include "LinkPeers.h"
 #include "MovieCalls.h"
@@ -338,6 +339,15 @@ TEST_F(FlashPlayer, EveryTextOfTheMainWindowShowsWhole) {
     clipped += "\n  status pane 0, \"" + win32::ToUtf8(bar.PaneText(0).GetString()) + "\": needs " +
                std::to_string(needed.right) + " px across, has " + std::to_string(pane.right - pane.left);
   EXPECT_EQ(clipped, "") << "texts that do not fit their controls";
+}
+
+// The menu bar sits above the client area: the movie and the status bar
+// below it show whole.
+TEST_F(FlashPlayer, TheMenuBarLeavesTheStatusBarWhole) {
+  StartServer();
+  Open();
+  EXPECT_EQ(::GetMenuItemCount(::GetMenu(dialog_->m_hWnd)), 4);
+  EXPECT_EQ(testsupport::ControlsCutOffAtTheBottom(dialog_->m_hWnd), std::vector<int>{});
 }
 
 TEST_F(FlashPlayer, StatusPanesShowTheLink) {

@@ -98,6 +98,20 @@ TEST_F(ScreenReport, BoxesStandInRowsOfSevenUntilALayout) {
   EXPECT_TRUE(checked);
 }
 
+// The menu bar with its four popups sits above the client area, which the
+// diagram fills whole.
+TEST_F(ScreenReport, TheMenuBarLeavesTheWholeDiagramInView) {
+  AddFifteenBoxes();
+  int popups = 0;
+  std::vector<int> cut{-1};
+  RunOn(screen, [&](HWND hwnd, CScreenReport&) {
+    popups = ::GetMenuItemCount(::GetMenu(hwnd));
+    cut = testsupport::ControlsCutOffAtTheBottom(hwnd);
+  });
+  EXPECT_EQ(popups, 4);
+  EXPECT_EQ(cut, std::vector<int>{});
+}
+
 TEST_F(ScreenReport, ParallelArrowsAreSpreadAcrossTheFlow) {
   // Boxes 1 and 2 joined twice (once each way), 3 and 4 three times, 5 and 6
   // once.

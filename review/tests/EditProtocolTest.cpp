@@ -180,6 +180,22 @@ TEST_F(EditProtocol, ListsAreCompletedFromTheScriptAndEachKindOfStepHasItsButton
   EXPECT_TRUE(boxes.empty());
 }
 
+// The File menu sits above the template's client area, so the OK button
+// at the bottom right shows whole.
+TEST_F(EditProtocol, TheMenuBarLeavesTheOkButtonWhole) {
+  Editor editor;
+  std::u16string title;
+  std::vector<int> cut{-1};
+  RunEditor(editor, [&](HWND hwnd) {
+    char16_t text[64] = {};
+    ::GetMenuString(::GetMenu(hwnd), 0, text, 64, MF_BYPOSITION);
+    title = text;
+    cut = testsupport::ControlsCutOffAtTheBottom(hwnd);
+  });
+  EXPECT_EQ(title, Text(432));
+  EXPECT_EQ(cut, std::vector<int>{});
+}
+
 // A list that scrolls is repainted at once, and the rest of the editor
 // is left as it stands.
 TEST_F(EditProtocol, ScrollingAListRepaintsThatListAlone) {

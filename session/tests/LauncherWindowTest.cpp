@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "CursorAtMessageBox.h"
+#include "DialogDriving.h"
 #include "LauncherSupport.h"
 #include "SessionEnvironment.h"
 #include "ado/Sqlite.h"
@@ -309,6 +310,21 @@ TEST(LauncherWindow, TheHelpMenuAndTheSystemMenuOpenTheAboutBox) {
     launcher.SendMessage(WM_SYSCOMMAND, CFocuslineDlg::kAboutSystemCommand);
   });
   EXPECT_EQ(shown, 2);
+}
+
+// The menu bar sits above the client area, and the column of buttons
+// shows whole below it.
+TEST(LauncherWindow, TheMenuBarLeavesTheButtonColumnWhole) {
+  FreshDataRoot();
+  win32::ScriptedResponder responder;
+  bool barShown = false;
+  std::vector<int> cut{-1};
+  RunLauncher(responder, [&](CFocuslineDlg& launcher) {
+    barShown = ::GetMenu(launcher.m_hWnd) != nullptr;
+    cut = testsupport::ControlsCutOffAtTheBottom(launcher.m_hWnd);
+  });
+  EXPECT_TRUE(barShown);
+  EXPECT_EQ(cut, std::vector<int>{});
 }
 
 TEST(LauncherWindow, VideoStorageOpensTheStorageEditorOverMadeFolders) {

@@ -320,19 +320,9 @@ class SessionToDownloadTest : public ::testing::Test {
 
 std::u16string Hms(float seconds) { return FormatSecondsHMS(seconds).GetString(); }
 
-// Whether OK and Cancel lie wholly inside the dialog's client area, below
-// whatever menu bar it has.
-bool ButtonsShownWhole(HWND window) {
-  RECT client{};
-  ::GetClientRect(window, &client);
-  for (const int id : {IDOK, IDCANCEL}) {
-    RECT button{};
-    ::GetWindowRect(::GetDlgItem(window, id), &button);
-    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&button), 2);
-    if (button.bottom > client.bottom) return false;
-  }
-  return true;
-}
+// Whether every shown control, OK and Cancel among them, lies wholly inside
+// the dialog's client area, below whatever menu bar it has.
+bool ButtonsShownWhole(HWND window) { return testsupport::ControlsCutOffAtTheBottom(window).empty(); }
 
 std::u16string MenuText(HMENU menu, int position) {
   char16_t text[128] = {};

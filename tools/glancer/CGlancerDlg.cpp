@@ -137,11 +137,6 @@ BOOL CGlancerDlg::OnInitDialog() {
   }
   SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(gdi::kProgramIcon)), TRUE);
   SetIcon(LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(gdi::kProgramSmallIcon)), FALSE);
-  CMenu menu;
-  if (menu.LoadMenu(glancer::kMenuId)) {
-    SetMenu(&menu);
-    menu.Detach();
-  }
   workingFolder_ = CurrentFolder();
   errorSound_ = workingFolder_ + u"\\errorsound.wav";
   xyloSound_ = workingFolder_ + u"\\Xylo_c.wav";

@@ -88,6 +88,7 @@ void RegisterMainDialog() {
     it.push_back(Item(1133 + k, u"Button", u"Rec:", kToggle, x, 195, 30, 13));
   }
   it.push_back(Item(1149, WC_LISTVIEW, u"", WS_VISIBLE | WS_BORDER | LVS_REPORT, 7, 212, 316, 110));
+  d.menu = kMenuId;
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(102), std::move(d));
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "CImpChckDlg.h"
+#include "DialogDriving.h"
 #include "GlancerTestSupport.h"
 #include "TempDir.h"
 #include "win32/DialogCommon.h"
@@ -61,6 +62,14 @@ TEST_F(GlancerDialog, FirstStartDefaultsAndSettingsKeptOverARestart) {
   EXPECT_EQ(Item(CGlancerDlg::kUnits), u"ENCODER VOLTS");
   EXPECT_EQ(Item(CGlancerDlg::kPlaybackMode), u"ONCE");
   EXPECT_EQ(Dlg().Impedance().Calculation(), 1);
+}
+
+// The Window menu sits above the client area: the channel table at the
+// bottom shows whole.
+TEST_F(GlancerDialog, TheMenuBarLeavesTheChannelTableWhole) {
+  Open();
+  EXPECT_NE(::GetMenu(Hwnd()), nullptr);
+  EXPECT_EQ(testsupport::ControlsCutOffAtTheBottom(Hwnd()), std::vector<int>{});
 }
 
 TEST_F(GlancerDialog, AnUnknownConnectionFails) {
