@@ -86,13 +86,18 @@ INT_PTR RunExportKind(CWnd& browser, const CSelectExportType& type, int mode, bo
   return exportDialog.DoModal();
 }
 
-// The recording stays open only while the command runs.
+// The recording stays open only while the command runs, and is let go
+// before a refusal is shown.
 struct ReviewedRecording {
   CDBChannelSet set;
-  ~ReviewedRecording() {
+  bool held = true;
+  void Release() {
+    if (!held) return;
+    held = false;
     set.CloseDataFile(false, false);
     set.RemoveAll(true);
   }
+  ~ReviewedRecording() { Release(); }
 };
 
 // The replay of recorded setting changes is switched on for the export
@@ -271,6 +276,7 @@ void CMainDatabaseDlg::ExportSessionData() {
   }
   const ExportKind kind = KindOf(choices.kind);
   if (!SetComputes(recording.set, choices.kind)) {
+    recording.Release();
     ShowWarningMessageId(m_hWnd, kind.missingText);
     return;
   }

@@ -169,13 +169,7 @@ class StatisticsExport : public BrowserTest {
   // beforeClick learns the sessions in list order.
   void ExportStatistics(const std::vector<int>& sessions, const fs::path& chosen,
                         const std::function<void(const std::vector<int>&)>& beforeClick = {}) {
-    responder.OnDialog(CSelectExportType::IDD, [](HWND hwnd) -> win32::ModalAnswer {
-      const HWND list = ::GetDlgItem(hwnd, CSelectExportType::kTypeList);
-      ::SendMessage(list, LB_SETCURSEL, CSelectExportType::kStatistics, 0);
-      ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSelectExportType::kTypeList, LBN_SELCHANGE), LPARAM(list));
-      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
-      return std::nullopt;
-    }, 1);
+    ChooseExportKind(CSelectExportType::kStatistics);
     const CString path = sessiontest::SuitePath(chosen);
     responder.OnCommonDialog(win32::kSaveDialogName, [path](HWND) -> win32::ModalAnswer {
       CSaveFileDialog::Active()->SetTypedFileName(path);
@@ -203,6 +197,17 @@ class StatisticsExport : public BrowserTest {
       if (beforeClick) beforeClick(order);
       Click(hwnd, Browser::kExportData);
     });
+  }
+
+  // The export type dialog answered with the kind's row.
+  void ChooseExportKind(int kind) {
+    responder.OnDialog(CSelectExportType::IDD, [kind](HWND hwnd) -> win32::ModalAnswer {
+      const HWND list = ::GetDlgItem(hwnd, CSelectExportType::kTypeList);
+      ::SendMessage(list, LB_SETCURSEL, WPARAM(kind), 0);
+      ::SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(CSelectExportType::kTypeList, LBN_SELCHANGE), LPARAM(list));
+      ::SendMessage(hwnd, WM_COMMAND, IDOK, 0);
+      return std::nullopt;
+    }, 1);
   }
 
   // The values of the session's "Statistics.dat" in its first list: the
@@ -249,6 +254,23 @@ TEST_F(StatisticsExport, EachSessionIsReplayedIntoItsOwnFileNamedAfterItsDate) {
 // Export Data is a time when a file of an earlier version asks before it is
 // upgraded: an outdated channel set brings the question once, and after the
 // command that time is over.
+// The set computes only a block mean: the kinds that need event averages,
+// intervals or reaction times are refused before their own dialog opens.
+TEST_F(StatisticsExport, AKindTheChannelSetCannotComputeIsRefusedWithItsReason) {
+  const std::pair<int, int> cases[] = {{CSelectExportType::kEventAverage, 807},
+                                       {CSelectExportType::kIntervals, 2269},
+                                       {CSelectExportType::kReactionTime, 2198}};
+  for (const auto& [kind, text] : cases) {
+    ChooseExportKind(kind);
+    RunBrowser([](Browser&, HWND hwnd) {
+      SelectRows(hwnd, Browser::kClientList, {0});
+      SelectRows(hwnd, Browser::kSessionList, {0});
+      Click(hwnd, Browser::kExportData);
+    });
+    EXPECT_EQ(boxes, std::vector<std::u16string>{reviewtest::Text(text)}) << kind;
+  }
+}
+
 TEST_F(StatisticsExport, AnOutdatedChannelSetAsksBeforeItIsUpgraded) {
   const int showNotice = g_nShowAutoModifyMessage;
   g_nShowAutoModifyMessage = 1;
