@@ -306,7 +306,7 @@ void CVideoList::DeleteSelected(bool confirm) {
   if (confirm) {
     CString question;
     question.Format(LoadLangString(169), static_cast<int>(GetSelectedCount()));
-    if (::MessageBox(m_hWnd, question, LoadLangString(429), MB_YESNO | MB_ICONWARNING) == IDNO) return;
+    if (::MessageBox(m_hWnd, question, LoadLangString(429), MB_YESNO) == IDNO) return;
   }
   for (int row = GetNextItem(-1, LVNI_SELECTED); row >= 0; row = GetNextItem(-1, LVNI_SELECTED))
     if (!DeleteItem(row)) break;

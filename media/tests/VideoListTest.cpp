@@ -187,6 +187,26 @@ TEST_F(VideoListTest, OnlyChangedEntriesAreRedrawn) {
   EXPECT_EQ(Narrow(list.GetItemText(0, 3)), "01:35:00");
 }
 
+TEST_F(VideoListTest, DeleteAsksPlainlyAndNoKeepsEverything) {
+  AddLinks({"one", "two", "three"});
+  CVideoList& list = MakeList(false);
+  for (int row = 0; row < 2; ++row) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", IDNO);
+  list.DeleteSelected(true);
+
+  EXPECT_EQ(list.GetItemCount(), 3);
+  EXPECT_EQ(library_->GetItems().size(), 3u);
+  const auto requests = responder.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  CString question;
+  question.Format(CString(testsupport::Text(169).c_str()), 2);
+  EXPECT_EQ(requests[0].text, std::u16string(question.GetString()));
+  EXPECT_EQ(requests[0].caption, testsupport::Text(429));
+  // Two buttons and no icon beside the question.
+  EXPECT_EQ(requests[0].type, static_cast<UINT>(MB_YESNO));
+}
+
 TEST(VideoListDragPicture, TilesTheThumbnailsWithinOneThumbnail) {
   const struct {
     int count, columns, rows, width, height;
