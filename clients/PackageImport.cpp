@@ -22,7 +22,13 @@ bool IsContentFolderName(const CString& name) {
 bool ImportPackage(const CString& package, const CString& dataRoot) {
   bool copiedAll = true;
   bool folderMissing = false;
-  auto copy = [&copiedAll](const CString& from, const CString& to) {
+  // The data root's folders are made only for a file that goes into them.
+  auto copy = [&](std::initializer_list<CString> folders, const CString& from, const CString& to) {
+    for (const CString& folder : folders)
+      if (!EnsureFolderExists(folder)) {
+        folderMissing = true;
+        return;
+      }
     if (CopyFile(from, to, FALSE)) return;
     ReportFileCopyError(GetLastError(), from);
     copiedAll = false;
@@ -33,21 +39,14 @@ bool ImportPackage(const CString& package, const CString& dataRoot) {
     const CString target = dataRoot + _T("\\") + content;
     ForEachFolderEntry(source, [&](const CString& entry, bool entryIsFolder) {
       if (folderMissing) return;
-      if (!EnsureFolderExists(target)) {
-        folderMissing = true;
-        return;
-      }
       if (!entryIsFolder) {
-        copy(source + _T("\\") + entry, target + _T("\\") + entry);
+        copy({target}, source + _T("\\") + entry, target + _T("\\") + entry);
         return;
       }
       ForEachFolderEntry(source + _T("\\") + entry, [&](const CString& file, bool fileIsFolder) {
         if (folderMissing || fileIsFolder) return;
-        if (!EnsureFolderExists(target + _T("\\") + entry)) {
-          folderMissing = true;
-          return;
-        }
-        copy(source + _T("\\") + entry + _T("\\") + file, target + _T("\\") + entry + _T("\\") + file);
+        copy({target, target + _T("\\") + entry}, source + _T("\\") + entry + _T("\\") + file,
+             target + _T("\\") + entry + _T("\\") + file);
       });
     });
   });

@@ -27,6 +27,7 @@ TEST_F(BrowserTest, APackageIsImportedOnAWorkerBehindTheWaitDialog) {
   PutFile(package / "Scripts" / "walk.prt", "new script");  // replaces the data root's
   PutFile(package / "Screens" / "Set" / "a.scr", "screen");
   PutFile(package / "Screens" / "Set" / "Sub" / "deep.scr", "too deep");
+  PutFile(package / "Stims" / "Set" / "Sub" / "deep.stm", "too deep, and nothing else for its folder");
   PutFile(package / "Clients" / "1" / "ClSn.dat", "not content");
   PutFile(package / "loose.txt", "not in a folder");
   const std::thread::id uiThread = std::this_thread::get_id();
@@ -43,6 +44,7 @@ TEST_F(BrowserTest, APackageIsImportedOnAWorkerBehindTheWaitDialog) {
   EXPECT_TRUE(sessiontest::ReadFile(Root() / "Scripts" / "walk.prt") == "new script");
   EXPECT_TRUE(fs::exists(Root() / "Screens" / "Set" / "a.scr"));
   EXPECT_FALSE(fs::exists(Root() / "Screens" / "Set" / "Sub"));
+  EXPECT_FALSE(fs::exists(Root() / "Stims")) << "a content folder is made only for a file it receives";
   EXPECT_FALSE(fs::exists(Root() / "loose.txt"));
   EXPECT_FALSE(fs::exists(Root() / "Clients" / "1"));
   TCHAR stored[MAX_PATH] = {};
