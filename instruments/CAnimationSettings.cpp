@@ -169,6 +169,9 @@ BOOL CAnimationSettings::OnInitDialog() {
   if (!byThreshold && ColorChange == 2) ColorChange = 0;
   if (!byInhibit && ColorChange == 1) ColorChange = 0;
   if (!byThreshold && !byInhibit) ColorFeedback = static_cast<int>(::GetSysColor(COLOR_BTNFACE));
+  // The instrument that was clicked may still hold the mouse; the dialog's
+  // controls need it.
+  ::ReleaseCapture();
   return TRUE;
 }
 

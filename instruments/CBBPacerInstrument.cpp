@@ -49,6 +49,9 @@ void CBBPacerInstrument::DoDataExchange(CDataExchange* pDX) {
 BOOL CBBPacerInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(kChartId, this);
+  // A control made from the template keeps its clicks to itself; the
+  // chart is to tell the instrument about them.
+  m_chart.ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
   if (!InReviewSession()) m_chart.keyTarget = this;
   if (charts::Chart2D* chart = Chart()) {
     charts::ChartData& data = chart->Data(1);

@@ -142,6 +142,21 @@ TEST_F(AnimationSettings, TheKeepRatioBoxShowsTheStoredSettingAndOkKeepsIt) {
   }
 }
 
+// A window still holding the mouse when the dialog opens (the instrument
+// that was right-clicked) lets go of it, so the dialog's own controls get
+// the clicks.
+TEST_F(AnimationSettings, TheDialogOpensWithTheMouseFree) {
+  CPaletteInstrument& palette = Load();
+  ::SetCapture(palette.m_hWnd);
+  ASSERT_EQ(::GetCapture(), palette.m_hWnd);
+  HWND held = palette.m_hWnd;
+  EditSettings(palette, [&](HWND hwnd) {
+    held = ::GetCapture();
+    Click(hwnd, IDCANCEL);
+  });
+  EXPECT_EQ(held, nullptr);
+}
+
 // Without a threshold mode or an inhibiting input there is no colour
 // feedback: OK stores the button-face colour in place of the old one; a
 // threshold mode keeps it. By the instrument's mode.
