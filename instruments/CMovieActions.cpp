@@ -172,8 +172,9 @@ CString CMovieInstrument::ConnectedChannelsText() const {
 HMENU CMovieInstrument::BuildContextMenu(CMenu& loaded) {
   if (!loaded.CreatePopupMenu()) return nullptr;
   if (!InReviewSession()) {
+    // A replay runs its session as a live one does: settings stay closed.
     const ReviewState& state = TheReviewState();
-    const bool running = state.running && InLiveSession();
+    const bool running = state.running;
     loaded.AppendMenu(MF_STRING, kShowConnectionsKey, LoadLangString(1053));
     bool anyEntry = false;
     for (const VirtualChannelEntry& entry : m_menuEntries) anyEntry = anyEntry || entry.command != 0;

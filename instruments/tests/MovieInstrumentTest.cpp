@@ -257,6 +257,45 @@ TEST_F(MovieInstrumentTest, TheChannelSetsSettingsOpenTheVirtualChannelEntries) 
   EXPECT_EQ(ItemOf(menu, M::kFirstVirtualSettings + M::kVideoOn), Item::Absent);
 }
 
+// A running session, a replay as much as a live one, keeps the settings
+// and the virtual channel's entries closed until it is paused with its
+// display live.
+TEST_F(MovieInstrumentTest, ARunningSessionClosesTheSettingsEntries) {
+  AddMovie(M::kBlur, false, 1.0f);
+  M* movie = Load();
+  ASSERT_NE(movie, nullptr);
+  EXPECT_TRUE(movie->TakeVirtualChannels([](int) { return std::optional<VirtualChannelRecord>(VirtualChannelRecord{3, 20}); }));
+  struct Row {
+    int mode;
+    bool running, paused, frozen;
+    Item settings, entry, allEntries;
+  };
+  const Row table[] = {
+      {kSessionLive, false, false, false, Item::Enabled, Item::Enabled, Item::Absent},
+      {kSessionLive, true, false, false, Item::Greyed, Item::Absent, Item::Greyed},
+      {kSessionLive, true, true, false, Item::Greyed, Item::Enabled, Item::Absent},
+      {kSessionLive, true, true, true, Item::Greyed, Item::Absent, Item::Greyed},
+      {kSessionReplay, false, false, false, Item::Enabled, Item::Enabled, Item::Absent},
+      {kSessionReplay, true, false, false, Item::Greyed, Item::Absent, Item::Greyed},
+  };
+  for (const Row& row : table) {
+    ReviewState& state = TheReviewState();
+    state.sessionMode = row.mode;
+    state.running = row.running;
+    state.paused = row.paused;
+    state.frozen = row.frozen;
+    CMenu loaded;
+    const HMENU menu = movie->BuildContextMenu(loaded);
+    ASSERT_NE(menu, nullptr);
+    const std::string where = "mode " + std::to_string(row.mode) + (row.running ? " running" : "") +
+                              (row.paused ? " paused" : "") + (row.frozen ? " frozen" : "");
+    EXPECT_EQ(ItemOf(menu, M::kEditSettings), row.settings) << where;
+    EXPECT_EQ(ItemOf(menu, M::kFirstVirtualSettings + M::kBlur), row.entry) << where;
+    EXPECT_EQ(ItemOf(menu, M::kEditAllVirtualSettings), row.allEntries) << where;
+  }
+  TheReviewState() = ReviewState{};
+}
+
 TEST_F(MovieInstrumentTest, TheSettingsDialogAcceptsZeroToTwentySeconds) {
   AddMovie(M::kBlur, false, 1.0f, [](CRecMovie& r) { r.ActionSource[M::kDarken] = BooleanInput::kChannelSource; });
   M* movie = Load();
