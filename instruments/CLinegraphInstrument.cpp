@@ -162,7 +162,9 @@ void CLinegraphInstrument::LayoutChart() {
   CRect client;
   GetClientRect(&client);
   const bool caption = IsSingle() && (IsDesignMode() || m_showName);
-  const int top = caption ? kCaptionHeight : 0;
+  // The designer's caption of a hidden name lies over the chart's top
+  // margin; only a name shown on the screen takes its own strip.
+  const int top = IsSingle() && m_showName ? kCaptionHeight : 0;
   if (m_caption.m_hWnd) {
     m_caption.MoveWindow(0, 0, client.Width(), kCaptionHeight);
     m_caption.ShowWindow(caption ? SW_SHOW : SW_HIDE);
