@@ -347,7 +347,6 @@ void CBargraphInstrument::PlaceThresholdLines() {
 void CBargraphInstrument::AutoScaleToValue() {
   if (!acq::IsValid(m_displayedValue)) return;
   if (m_displayedValue < m_scaleMaximum && m_displayedValue > m_scaleMinimum) return;
-  m_currentValue = m_displayedValue;
   ComputeBandAroundValue(m_range, m_scaleMinimum, m_scaleMaximum, m_twoPolarity);
   ApplyScale(true);
   if (TheReviewState().currentInstrument == this) SyncScaleInfo();

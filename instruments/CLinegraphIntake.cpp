@@ -487,6 +487,12 @@ void CLinegraphInstrument::ResetSeries() {
       if (IsSingle() && series > kConditionTrace) break;
       ClearSeries(group, series);
     }
+  // Each axis's first trace starts again from one allocated point, none of
+  // it drawn: the hole value the allocation fills it with.
+  for (int group = 1; group <= groups; ++group) {
+    chart->Data(group).SetPoints(kTrace, 1);
+    chart->Data(group).SetLastPoint(kTrace, 0);
+  }
   chart->SetBatched(false);
 }
 

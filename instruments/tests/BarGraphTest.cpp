@@ -249,6 +249,32 @@ TEST_F(BarChildTest, AChildLoadsOnlyAfterItsParentAndMirrorsItsValueThresholdsAn
   EXPECT_EQ(BarOf(child), 0.0);  // after a review seek: 0 until a block comes
 }
 
+// A damped bar that rescales to a raw sample beyond its scale still hands
+// its followers the value it draws, not the raw sample.
+TEST_F(BarChildTest, AChildOfADampedBarThatRescalesShowsTheBarsOwnValue) {
+  AddPhysical(1, u"EMG");
+  AddBar(1, 1, false, false, [](CRecBargraph& r) {
+    r.AutoScaling = TRUE;
+    r.TimePeriod = 1.0f;
+  });
+  AddChild(2, 1);
+  CTestHost& screen = OpenScreen();
+  screen.LoadScreenInstruments(false, true);
+  ASSERT_EQ(LoadedIdsOf(screen), (std::vector<int>{1, 2}));
+  auto& bar = *static_cast<CBargraphInstrument*>(screen.Instruments()[0]);
+  auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+  bar.StartDisplay();
+  child.StartDisplay();
+  Deliver(bar, 1, {10.0f, 10.0f, 10.0f, 150.0f});
+  const double drawn = bar.m_chart.GetChart()->Data(1).Y(1, 1);
+  ASSERT_LT(drawn, 150.0);  // damped
+  ASSERT_GT(bar.m_scaleMaximum, 100.0);  // rescaled to the raw sample
+  InputDescriptor tick;
+  ASSERT_TRUE(child.GetDataInput(0, tick));
+  tick.callback(nullptr, nullptr, 0, tick.context);
+  EXPECT_EQ(BarOf(child), drawn);
+}
+
 TEST_F(BarGraphTest, DraggingAThresholdLineCutsItToOneDecimalWithinTheScale) {
   CBargraphInstrument* loaded = LoadOneBar();
   ASSERT_NE(loaded, nullptr);

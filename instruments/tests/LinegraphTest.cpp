@@ -317,6 +317,47 @@ TEST_F(LinegraphTest, ThePlotAreaKeepsItsMarginsForTheFontAndTheKind) {
   }
 }
 
+// The single line graph's name caption stands across the top in the
+// designer or when shown; only a shown name pushes the chart down, the
+// designer's caption of a hidden name lies over the chart's top margin.
+TEST_F(LinegraphTest, OnlyAShownNamePushesTheChartBelowItsCaption) {
+  const struct {
+    bool design, shown;
+    bool below;
+  } cases[] = {{false, false, false}, {false, true, true}, {true, false, false}, {true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.design ? "designer" : "screen") << (c.shown ? " shown" : ""));
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1, [&](CRecLinegraph& r) {
+      r.Name = u"Line";
+      r.ShowInFL = c.shown;
+    });
+    CTestHost& screen = OpenScreen();
+    screen.m_designMode = c.design;
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 1u);
+    auto& graph = *static_cast<CLinegraphInstrument*>(screen.Instruments()[0]);
+    CRect chart, caption;
+    graph.m_chart.GetWindowRect(&chart);
+    graph.ScreenToClient(&chart);
+    graph.m_caption.GetWindowRect(&caption);
+    EXPECT_EQ((graph.m_caption.GetStyle() & WS_VISIBLE) != 0, c.design || c.shown);
+    EXPECT_EQ(chart.top, c.below ? caption.Height() : 0);
+    if (c.design || c.shown) {
+      // The name is drawn on the white ground, also where it lies over the
+      // chart.
+      graph.ScreenToClient(&caption);
+      RenderProbe probe(graph.m_hWnd, std::string("linegraph_caption") + (c.design ? "_designer" : "") +
+                                          (c.shown ? "_shown" : ""));
+      EXPECT_LT(probe.Count(RGB(255, 255, 255), caption), caption.Width() * caption.Height());
+    }
+    screen.m_designMode = false;
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
+}
+
 // ---- Intake ----
 
 TEST(LinegraphRules, TheDecimationStepKeepsAWindowAtAbout640Points) {
