@@ -429,14 +429,21 @@ bool SqliteFileReader::ReadSchema() {
   schemaRead_ = true;
   struct Context {
     std::map<std::u16string, Table>* tables;
+    std::set<std::u16string>* views;
     std::vector<Field> fields;
     std::u16string name;
-  } context{&tables_, {}, {}};
-  // Rows of type, name, tbl_name, rootpage, sql; only the tables are kept.
+  } context{&tables_, &views_, {}, {}};
+  // Rows of type, name, tbl_name, rootpage, sql; the tables are kept, and
+  // the names of the views.
   schemaSound_ = IsOpen() && WalkTable(1, [](void* raw, int64_t, std::span<const uint8_t> payload) {
     auto& c = *static_cast<Context*>(raw);
     if (!SplitRecord(payload, c.fields) || c.fields.size() != 5) return false;
     const Field& type = c.fields[0];
+    if (IsText(type) && TextOf(type) == "view") {
+      if (!IsText(c.fields[1]) || !DecodeUtf8(c.fields[1].bytes, c.name)) return false;
+      c.views->insert(Upper(c.name));
+      return true;
+    }
     if (!IsText(type) || TextOf(type) != "table") return true;
     ado::Cell root;
     if (!IsText(c.fields[1]) || !DecodeUtf8(c.fields[1].bytes, c.name) || !CellOf(c.fields[3], root)) return false;
@@ -446,9 +453,14 @@ bool SqliteFileReader::ReadSchema() {
     if (IsText(c.fields[4])) table.sql = TextOf(c.fields[4]);
     return true;
   }, &context);
-  if (!schemaSound_) tables_.clear();
+  if (!schemaSound_) {
+    tables_.clear();
+    views_.clear();
+  }
   return schemaSound_;
 }
+
+bool SqliteFileReader::HasView(std::u16string_view name) { return ReadSchema() && views_.count(Upper(name)) > 0; }
 
 SqliteFileReader::Table* SqliteFileReader::FindTable(std::u16string_view name) {
   if (!ReadSchema()) return nullptr;

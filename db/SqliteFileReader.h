@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ class SqliteFileReader {
   // The values of the named columns (names ignore case, as SQL's do), row
   // by row in the order of the rows' ids; false when it refuses.
   bool ReadRows(std::u16string_view table, std::span<const std::u16string> columns, std::vector<Row>& rows);
+  // Whether the file defines a view of that name (names ignore case).
+  bool HasView(std::u16string_view name);
 
   // While one lives, every open refuses (tests of the callers' usual road).
   class Refusing {
@@ -100,6 +103,7 @@ class SqliteFileReader {
   bool schemaSound_ = false;
   // By name in upper case.
   std::map<std::u16string, Table> tables_;
+  std::set<std::u16string> views_;  // by name in upper case
   // A buffer for payloads that spill onto overflow pages.
   mutable std::vector<uint8_t> spilled_;
 };

@@ -232,7 +232,10 @@ CScriptCompatibility::ChannelSetVerdict CScriptCompatibility::ReadChannelSet(con
     return verdict;
   }
   CRecChannelSetInfo info(&channelSet, false);
-  if (!OpenRecordTables({&info}, true)) {
+  // The virtual channel settings are part of what a set must hold to be
+  // offered, whether or not this one's generator channels are compared.
+  CRecVirtChanSett settings(&channelSet);
+  if (!OpenRecordTables({&info, &settings}, true)) {
     Report();
     ReportOutdatedDataFile(m_hOwner, path);
     return verdict;
@@ -241,7 +244,7 @@ CScriptCompatibility::ChannelSetVerdict CScriptCompatibility::ReadChannelSet(con
   info.MoveFirst();
   verdict.readable = true;
   verdict.description = info.Description;
-  verdict.fits = HardwareFits(channelSet, info, path);
+  verdict.fits = HardwareFits(channelSet, info, settings);
   return verdict;
 }
 
@@ -267,21 +270,10 @@ std::optional<CScriptCompatibility::ChannelSetVerdict> CScriptCompatibility::Rea
 }
 
 bool CScriptCompatibility::HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info,
-                                        const CString& channelSetPath) {
+                                        CRecVirtChanSett& settings) {
   const int16_t statusWords[4] = {info.Encoder1PhysChanStatus, info.Encoder2PhysChanStatus,
                                   info.Encoder3PhysChanStatus, info.Encoder4PhysChanStatus};
-  const auto algorithm64Fits = [&] {
-    CRecVirtChanSett settings(&channelSet);
-    try {
-      settings.OpenTable(CADORecordset::openTable, true);
-      return HoldsAlgorithm64Channels(settings, m_algorithm64);
-    } catch (CADOException* e) {
-      e->Delete();
-      Report();
-      ReportOutdatedDataFile(m_hOwner, channelSetPath);
-      return false;
-    }
-  };
+  const auto algorithm64Fits = [&] { return HoldsAlgorithm64Channels(settings, m_algorithm64); };
   return HardwareFitsWith(info.NumberOfEncoders, info.ProtocolID, statusWords, algorithm64Fits,
                           [&](int encoder) { return SensorsFit(channelSet, encoder); });
 }

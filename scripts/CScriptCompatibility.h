@@ -99,7 +99,7 @@ class CScriptCompatibility {
   // The verdict from the set's tables read straight from the file; none
   // when the reader refuses them.
   std::optional<ChannelSetVerdict> ReadStoredChannelSet(const CString& path);
-  bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, const CString& channelSetPath);
+  bool HardwareFits(CADODatabase& channelSet, const CRecChannelSetInfo& info, CRecVirtChanSett& settings);
   template <class Algorithm64Fits, class SensorsFitOf>
   bool HardwareFitsWith(int encoders, int protocol, const int16_t (&statusWords)[4], Algorithm64Fits&& algorithm64Fits,
                         SensorsFitOf&& sensorsFit);

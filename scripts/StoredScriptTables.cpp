@@ -85,5 +85,7 @@ bool ReadStoredChannelSetTables(SqliteFileReader& reader, StoredChannelSetTables
   }
   if (!ReadStoredRecordRows<CRecPhysChan>(reader, kChannels, rows)) return false;
   for (const auto& row : rows) tables.sensors.emplace_back(ShortAt(row, 0), ShortAt(row, 1));
-  return true;
+  // A set without its virtual channel settings is read through the database
+  // layer, which tells what it lacks.
+  return reader.HasView(u"VirtChanSett");
 }

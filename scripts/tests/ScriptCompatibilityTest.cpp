@@ -291,4 +291,24 @@ TEST_F(ScriptCompatibilityTest, CurrentScriptWithoutStepsIsNoReference) {
   EXPECT_EQ(log.texts[0], LoadLangString(583) + _T("ref.prt"));
 }
 
+// A candidate whose channel set cannot give its virtual channel settings is
+// not offered, and its set is named as the file to bring up to date, also
+// when the current set has no generator channels to compare.
+TEST_F(ScriptCompatibilityTest, SetWithoutVirtualChannelSettingsIsNamedAndNotOffered) {
+  MakeCompatibilitySet({"cand.chs", {{1, 15}, {2, 1}, {3, 254}}});
+  MakeCompatibilityScript({"cand.prt", _T("cand.chs")});
+  {
+    CADODatabase set;
+    ASSERT_TRUE(set.Open(CString((testenv::DataRoot() / "Channels" / "cand.chs").u16string().c_str())));
+    set.Execute(_T("DROP VIEW VirtChanSett"));
+  }
+  testenv::MessageLog log;
+  CScriptCompatibility compatibility(nullptr);
+  ASSERT_TRUE(compatibility.Prepare());
+  EXPECT_FALSE(compatibility.IsScriptCompatible(_T("cand.prt"), nullptr));
+  ASSERT_EQ(log.texts.size(), 1u);
+  EXPECT_NE(log.texts[0].Find(_T("cand.chs")), -1);
+  EXPECT_EQ(log.texts[0].Find(_T("cand.prt")), -1);
+}
+
 }  // namespace
