@@ -449,7 +449,8 @@ void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextSoundNeedsNormalSpeed), MB_OK | MB_ICONWARNING);
     blockPeriodMs = 1000;
   }
-  if (blockPeriodMs != 1000)
+  // A paused replay's stimuli meet the speed when it resumes.
+  if (blockPeriodMs != 1000 && m_bRunning && !m_bPaused)
     if (auto* stimulus = static_cast<CEPInstrument*>(EvokedPotentialInstrument()); stimulus && stimulus->m_running)
       stimulus->StopWithNotice();
   m_nReplaySpeed = blockPeriodMs;
