@@ -121,10 +121,16 @@ void CMainFrame::ShowReviewSpan(double start, double duration) {
   ShowReviewWindow(start, start);
 }
 
+// The instruments are drawn again from the recording's start, whatever
+// window they showed last.
 void CMainFrame::RewindReview(UINT command) {
   m_channelSet.SeekConsumers(0.0);
+  ResetInstrumentTimeAxes();
+  DisableRestoreButton();
   m_reviewWindowStart = 0.0;
   SetCurrentTimes(0.0);
+  ResetInstruments();
+  DeliverPendingData();
   if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
   if (command == sessionwnd::kFitToSession) UpdateTimeScrollBar(ReviewSessionLength());
   ShowReplayTime(0.0);
