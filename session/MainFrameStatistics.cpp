@@ -231,7 +231,15 @@ CString CMainFrame::GetCurrentScreenFile() {
   return m_strScreenName;
 }
 
+// Every instrument is drawn anew over the window it shows, its time axis
+// back as the window has it.
 void CMainFrame::RedrawReview() {
   if (m_bReviewBuffersReplaced) FillReviewBuffers(acq::Acquisition().m_values.reviewDuration);
-  SetInstrumentsTimeRange(m_reviewWindowStart, m_reviewWindowStart + TheReviewState().timeWindow);
+  BeginInstrumentUpdates();
+  ResetInstrumentTimeAxes();
+  DisableRestoreButton();
+  ResetInstruments();
+  DeliverPendingData();
+  ShowReplayTime(TheReviewState().reviewTime);
+  EndInstrumentUpdates();
 }

@@ -194,6 +194,28 @@ TEST_F(ReviewFeedTest, ARewindDrawsTheInstrumentsAgainFromTheStart) {
   review.CloseDataFile(false, false);
 }
 
+// A redraw of the review (the restore of the line graphs, the end of a
+// report) draws the instruments anew over the window they show.
+TEST_F(ReviewFeedTest, ARedrawGivesTheInstrumentsTheirWindowAgain) {
+  ASSERT_NO_FATAL_FAILURE(Record(32));
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CProbeInstrument graph(&frame, 4, {1});
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  frame.ShowReviewSpan(1.0, 1.0);
+  const std::vector<float> shown = graph.samples;
+  graph.samples.clear();
+  const int resets = graph.displayResets;
+  frame.RedrawReview();
+  EXPECT_GT(graph.displayResets, resets);
+  EXPECT_EQ(graph.samples, shown);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 1.0);
+  review.CloseDataFile(false, false);
+}
+
 // After the settings of a reviewed channel changed, the whole recording is
 // processed again: the instruments show the channel computed with the new
 // setting, and the view stays at the time it showed.
