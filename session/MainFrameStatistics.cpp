@@ -232,9 +232,11 @@ CString CMainFrame::GetCurrentScreenFile() {
 }
 
 // Every instrument is drawn anew over the window it shows, its time axis
-// back as the window has it.
+// back as the window has it. The consumers go back to the window's start
+// first: a report or a statistics run may have left them elsewhere.
 void CMainFrame::RedrawReview() {
   if (m_bReviewBuffersReplaced) FillReviewBuffers(acq::Acquisition().m_values.reviewDuration);
+  m_channelSet.SeekConsumers(m_reviewWindowStart);
   BeginInstrumentUpdates();
   ResetInstrumentTimeAxes();
   DisableRestoreButton();

@@ -209,6 +209,8 @@ TEST_F(ReviewFeedTest, ARedrawGivesTheInstrumentsTheirWindowAgain) {
   const std::vector<float> shown = graph.samples;
   graph.samples.clear();
   const int resets = graph.displayResets;
+  // A report's capture of another span leaves the consumers there.
+  review.SeekConsumers(0.0);
   frame.RedrawReview();
   EXPECT_GT(graph.displayResets, resets);
   EXPECT_EQ(graph.samples, shown);
