@@ -847,6 +847,7 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnEditScreen(UINT id);
   void UpdateDesignerItem(CCmdUI& item);
   bool m_bBlankScreen = false;
+  bool m_bDesignerStarted = false;  // from the designer's start to the end of the reload after it
   HANDLE m_hDesigner = nullptr;
 
   // ---- Screen commands (MainFrameScreenCommands.cpp) ----

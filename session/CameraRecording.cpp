@@ -439,8 +439,9 @@ bool AbandonCamera(WPARAM identity, const CString& dataRoot) {
     control->Stop();
     ReleaseControl(slot);
     Instrument(slot) = nullptr;
+    // The session's camera count stays: the other camera still records to
+    // the end and is shown, ended and moved with the session.
     table.abandoned[static_cast<size_t>(slot)] = true;
-    table.count = std::max(table.count - 1, 0);
     DeleteFilesOfCamera(dataRoot, slot + 1);
     return true;
   }

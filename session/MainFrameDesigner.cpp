@@ -58,6 +58,7 @@ CString CMainFrame::DesignerScreenName() const {
 }
 
 void CMainFrame::LaunchScreenDesigner(const CString& program) {
+  m_bDesignerStarted = true;
   if (IsScreenDesignerRunning()) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextDesignerOpen), MB_OK | MB_ICONWARNING);
     return;
@@ -66,11 +67,15 @@ void CMainFrame::LaunchScreenDesigner(const CString& program) {
   // afterwards locks the tray again for a screen that plays one.
   if (m_bUsesDvd) UnlockDvdTray();
   const CString screen = DesignerScreenName();
+  // Busy like a closing window while the resized screens are offered: a
+  // stop or close meanwhile must not carry on as if nothing were going on.
+  m_bBusy = true;
   UpdateScaleControls();
   OfferToSaveResizedScreens();
   TheReviewState().currentInstrument = nullptr;
   SetStatusText(kTimePane, CString());
   DisableRestoreButton();
+  m_bBusy = false;
   DeleteFile(HandOverPath());
   // The program and its arguments go to the system as they are (no shell
   // reads them), each quoted so that a name with blanks or quotes stays one
@@ -139,6 +144,7 @@ void CMainFrame::ReloadScreensAfterDesigner() {
 // The review starts over at the beginning of the recording.
 void CMainFrame::FinishReloadAfterDesigner() {
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  m_bDesignerStarted = false;
   if (!InReviewSession()) return;
   ReviewState& state = TheReviewState();
   m_channelSet.ResetConsumers();

@@ -121,10 +121,16 @@ void CMainFrame::ShowReviewSpan(double start, double duration) {
   ShowReviewWindow(start, start);
 }
 
+// The instruments are drawn again from the recording's start, whatever
+// window they showed last.
 void CMainFrame::RewindReview(UINT command) {
   m_channelSet.SeekConsumers(0.0);
+  ResetInstrumentTimeAxes();
+  DisableRestoreButton();
   m_reviewWindowStart = 0.0;
   SetCurrentTimes(0.0);
+  ResetInstruments();
+  DeliverPendingData();
   if (m_wndScrollBar.m_hWnd) m_wndScrollBar.SetScrollPos(0);
   if (command == sessionwnd::kFitToSession) UpdateTimeScrollBar(ReviewSessionLength());
   ShowReplayTime(0.0);
@@ -449,7 +455,8 @@ void CMainFrame::SetReplaySpeed(int blockPeriodMs) {
     ShowAppMessage(m_hWnd, LoadLangString(kTextSoundNeedsNormalSpeed), MB_OK | MB_ICONWARNING);
     blockPeriodMs = 1000;
   }
-  if (blockPeriodMs != 1000)
+  // A paused replay's stimuli meet the speed when it resumes.
+  if (blockPeriodMs != 1000 && m_bRunning && !m_bPaused)
     if (auto* stimulus = static_cast<CEPInstrument*>(EvokedPotentialInstrument()); stimulus && stimulus->m_running)
       stimulus->StopWithNotice();
   m_nReplaySpeed = blockPeriodMs;

@@ -50,7 +50,10 @@ int CMainFrame::ShownScaleAxis() const {
 }
 
 void CMainFrame::UpdateScaleControls() {
+  // The fields show the selected instrument from now on: one selected
+  // again after its selection was dropped takes its block anew.
   CInstrument* shown = TheReviewState().currentInstrument;
+  TheSessionWindowGlobals().lastScaleInstrument = shown;
   const bool hasScale = shown && m_ScaleInfo.inputs > 0;
   const int axis = ShownScaleAxis();
   // The Y-axis button's state is set whole: enabled with two axes, and so

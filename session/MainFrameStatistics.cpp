@@ -231,7 +231,17 @@ CString CMainFrame::GetCurrentScreenFile() {
   return m_strScreenName;
 }
 
+// Every instrument is drawn anew over the window it shows, its time axis
+// back as the window has it. The consumers go back to the window's start
+// first: a report or a statistics run may have left them elsewhere.
 void CMainFrame::RedrawReview() {
   if (m_bReviewBuffersReplaced) FillReviewBuffers(acq::Acquisition().m_values.reviewDuration);
-  SetInstrumentsTimeRange(m_reviewWindowStart, m_reviewWindowStart + TheReviewState().timeWindow);
+  m_channelSet.SeekConsumers(m_reviewWindowStart);
+  BeginInstrumentUpdates();
+  ResetInstrumentTimeAxes();
+  DisableRestoreButton();
+  ResetInstruments();
+  DeliverPendingData();
+  ShowReplayTime(TheReviewState().reviewTime);
+  EndInstrumentUpdates();
 }

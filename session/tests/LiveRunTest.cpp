@@ -1182,7 +1182,7 @@ TEST_F(CameraRunTest, AFailedCameraIsToldAndItsVideoGivenUp) {
   ASSERT_EQ(answers.asked.size(), 2u);
   EXPECT_EQ(answers.asked[0].text, RunText(2041));
   EXPECT_EQ(answers.asked[1].text, RunText(2040));
-  EXPECT_EQ(cameras::CameraCount(), 0);
+  EXPECT_FALSE(cameras::AnyCameraOpen());
   EXPECT_EQ(cameras::CameraIdentity(0), 0u);
   EXPECT_FALSE(fs::exists(DataRoot() / "camera1.m4v"));
 

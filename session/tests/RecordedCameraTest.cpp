@@ -232,4 +232,25 @@ TEST_F(RecordedCameraTest, VideoSoundOpensALiveCameraThatRecordsFromTheStart) {
   GlobalOptions.VideoSound = before;
 }
 
+// Camera 1 given up while camera 2 records: camera 2 still ends its
+// recording with the session and goes on after a pause, so that its video
+// is complete when the save moves it.
+TEST_F(RecordedCameraTest, ACameraGivenUpLeavesTheOtherRecordingToTheEnd) {
+  ASSERT_NO_FATAL_FAILURE(Open(kSessionLive, 0.0, false));
+  frame->m_nCameras = 2;
+  frame->m_cameraDevices = {u"/dev/video0", u"/dev/video1"};
+  frame->m_bRunning = true;
+  frame->StartSessionCameras();
+  ASSERT_TRUE(Called("1231:Start"));
+  frame->SendMessage(cameras::DeleteRecordedVideoMessage(), cameras::CameraIdentity(0), 0);
+  EXPECT_EQ(cameras::CameraIdentity(0), 0u);
+  g_calls.clear();
+  cameras::AttachCameraVideos(false);
+  EXPECT_TRUE(Called("1231:Attach"));
+  cameras::EndCameraRecording();
+  EXPECT_TRUE(Called("1231:Pause"));
+  EXPECT_TRUE(Called("1231:Stop"));
+  frame->m_bRunning = false;
+}
+
 }  // namespace

@@ -123,6 +123,23 @@ TEST_F(ReviewCommands, TheScaleFieldsShowTheSelectedInstrumentsBlock) {
   Deselect();
 }
 
+// A selection dropped (as a stop does) empties the fields; picking the same
+// instrument again shows its block again.
+TEST_F(ReviewCommands, AnInstrumentSelectedAgainAfterADroppedSelectionShowsItsScale) {
+  CMainFrame& frame = Open(kSessionLive);
+  CProbeInstrument probe(&frame, 2, {1});
+  probe.m_scale = OneAxis(10.0f, 50.0f, false);
+  probe.SelectInstrument();
+  ASSERT_EQ(FieldText(1), CString(u"50"));
+  frame.DropCurrentInstrument();
+  EXPECT_EQ(FieldText(1), CString(u""));
+  probe.SelectInstrument();
+  EXPECT_EQ(FieldText(0), CString(u"10"));
+  EXPECT_EQ(FieldText(1), CString(u"50"));
+  EXPECT_TRUE(FieldEnabled(1));
+  Deselect();
+}
+
 // One read-only flag serves both axes: the second axis's minimum and
 // maximum are shown but cannot be edited either.
 TEST_F(ReviewCommands, AReadOnlyBlockLocksBothAxes) {

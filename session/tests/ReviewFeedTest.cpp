@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "ProbeInstrument.h"
 #include "RecordedSession.h"
 #include "SessionEnvironment.h"
 #include "win32/Responder.h"
@@ -169,6 +170,51 @@ TEST_F(ReviewFeedTest, ReportSpansShowTheirStartAndRewindToTheRecordingStart) {
   EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 0.0);
   expected.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, 0)));
   EXPECT_EQ(value.Text(), expected);
+  review.CloseDataFile(false, false);
+}
+
+// Back at the recording's start the instruments are drawn anew from there:
+// reset, then given the data of the first window.
+TEST_F(ReviewFeedTest, ARewindDrawsTheInstrumentsAgainFromTheStart) {
+  ASSERT_NO_FATAL_FAILURE(Record(32));
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CProbeInstrument graph(&frame, 4, {1});
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  frame.ShowReviewSpan(1.25, 1.75);
+  graph.samples.clear();
+  const int resets = graph.displayResets;
+  frame.RewindReview(33082);
+  EXPECT_GT(graph.displayResets, resets);
+  ASSERT_FALSE(graph.samples.empty());
+  EXPECT_FLOAT_EQ(graph.samples.front(), FakeBridge::Sample(1, 0));
+  review.CloseDataFile(false, false);
+}
+
+// A redraw of the review (the restore of the line graphs, the end of a
+// report) draws the instruments anew over the window they show.
+TEST_F(ReviewFeedTest, ARedrawGivesTheInstrumentsTheirWindowAgain) {
+  ASSERT_NO_FATAL_FAILURE(Record(32));
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CProbeInstrument graph(&frame, 4, {1});
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  frame.ShowReviewSpan(1.0, 1.0);
+  const std::vector<float> shown = graph.samples;
+  graph.samples.clear();
+  const int resets = graph.displayResets;
+  // A report's capture of another span leaves the consumers there.
+  review.SeekConsumers(0.0);
+  frame.RedrawReview();
+  EXPECT_GT(graph.displayResets, resets);
+  EXPECT_EQ(graph.samples, shown);
+  EXPECT_DOUBLE_EQ(TheReviewState().reviewTime, 1.0);
   review.CloseDataFile(false, false);
 }
 
