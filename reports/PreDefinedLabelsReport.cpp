@@ -6,6 +6,7 @@
 #include "datafiles/LanguageTexts.h"
 #include "datafiles/MessageBoxes.h"
 #include "datafiles/ProgramTexts.h"
+#include "datafiles/ScopedWaitCursor.h"
 #include "datafiles/TextNumbers.h"
 #include "mfc/COleDateTime.h"
 #include "mfc/CWnd.h"
@@ -50,6 +51,7 @@ void WriteWordLabelsReport(const std::vector<LabelsReportRow>& rows, HWND owner)
     ShowInfoMessageId(owner, kTextNoLabels);
     return;
   }
+  ScopedWaitCursor wait;
   if (!BeginSessionReport(CWnd::FromHandle(owner))) return;
   if (RunReportSections(owner, [&] { WriteWordLabels(rows); })) FinishSessionReport(owner);
 }
@@ -95,6 +97,7 @@ void WritePreDefinedLabelsReport(const std::vector<LabelsReportRow>& rows, HWND 
     ShowInfoMessageId(owner, kTextNoLabels);
     return;
   }
+  ScopedWaitCursor wait;
   // A folder that cannot be made has been told to the user.
   const CString folder = CreateReportFolder(u"QZR_PREDEFINED_LABELS", owner);
   if (folder.IsEmpty()) return;

@@ -19,7 +19,7 @@ namespace {
 constexpr int kTextReportDocumentFailed = 6287;
 constexpr LONG kMaximised = 1;
 
-// The wait cursor while a report starts.
+// Message boxes of a report are owned by the caller's window, when it has one.
 HWND OwnerOf(CWnd* parent) { return parent != nullptr ? parent->GetSafeHwnd() : nullptr; }
 
 // Runs automation calls; an automation failure is caught and its text kept

@@ -22,6 +22,7 @@
 #include "reports/CXmlDocument.h"
 #include "reports/CSetPreDefinedLabels.h"
 #include "reports/PreDefinedLabelsReport.h"
+#include "win32/UserCursor.h"
 #include "win32/Utf.h"
 
 namespace {
@@ -226,16 +227,38 @@ TEST_F(SetPreDefinedLabels, SelectionModeCopiesAPickedLabelAndHidesTheListOnRequ
 
 class RecordingFactory : public QZRReports::CReportFactory {
  public:
-  explicit RecordingFactory(std::vector<std::string>& built) : built_(built) {}
+  explicit RecordingFactory(std::vector<std::string>& built, std::vector<UINT_PTR>* cursors = nullptr)
+      : built_(built), cursors_(cursors) {}
   void BuildReport(int type, CXmlDocument* document, int, int kind, int, int, std::u16string path) override {
     built_.push_back(std::to_string(type) + " " + std::to_string(kind) + " " + win32::ToUtf8(path));
     built_.push_back(document->Tree().ToText());
+    if (cursors_) cursors_->push_back(win32::ShownCursorShape());
   }
   void OpenReport() override {}
 
  private:
   std::vector<std::string>& built_;
+  std::vector<UINT_PTR>* cursors_;
 };
+
+// The labels report is built under the wait cursor, in HTML and in PDF,
+// and the cursor the user had is back afterwards.
+TEST_F(SetPreDefinedLabels, TheReportIsBuiltUnderTheWaitCursor) {
+  for (const int format : {0, 1}) {
+    SCOPED_TRACE(format);
+    std::vector<std::string> built;
+    std::vector<UINT_PTR> cursors;
+    InstallReportFactory(std::make_unique<RecordingFactory>(built, &cursors));
+    g_AcquisitionConfig.ReportFormat = static_cast<uint8_t>(format);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    WritePreDefinedLabelsReport({{u"A", u"Apnea"}}, nullptr);
+    g_AcquisitionConfig.ReportFormat = 0;
+    ASSERT_EQ(cursors.size(), 1u);
+    EXPECT_EQ(cursors[0], reinterpret_cast<UINT_PTR>(IDC_WAIT));
+    EXPECT_EQ(win32::ShownCursorShape(), reinterpret_cast<UINT_PTR>(IDC_ARROW));
+    ReleaseReportFactory();
+  }
+}
 
 TEST_F(SetPreDefinedLabels, TheReportListsOnlyLabelledKeysInListOrder) {
   std::vector<std::string> built;
