@@ -37,11 +37,12 @@ bool CSerialPort::Open(const TCHAR* name) {
   if (!path) return FailWith(ERROR_FILE_NOT_FOUND);
   // A port held by another program answers "access denied" for a moment
   // while it lets go: try 13 times, 20 ms apart.
-  for (int attempt = 0; attempt < 13; ++attempt) {
+  constexpr int kAttempts = 13;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     if (m_Device.Open(*path)) break;
     FailWithErrno();
     if (m_dwLastWin32Error != ERROR_ACCESS_DENIED) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (attempt < kAttempts) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (!m_Device.IsOpen()) return false;
   CCommDev::Open(name);

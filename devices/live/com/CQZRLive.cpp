@@ -504,7 +504,7 @@ HRESULT CQZRLive::put_ShortReadMask(LONG mask) {
   return S_OK;
 }
 HRESULT CQZRLive::get_Channel(LONG h, IQZRChannel** object) {
-  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRLive2);
   *object = nullptr;
   CQZRChannel* channel = nullptr;
   const HRESULT hr = m_Control.WithChannel(h, [&](CQZRChannel& c) {
@@ -515,7 +515,7 @@ HRESULT CQZRLive::get_Channel(LONG h, IQZRChannel** object) {
   return com::CreateObject<COMQZRChannel>(IID_IQZRChannel, reinterpret_cast<void**>(object), this, channel);
 }
 HRESULT CQZRLive::get_Encoder(LONG h, IQZREncoder** object) {
-  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER));
+  if (!object) return Publish(QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRLive2);
   *object = nullptr;
   CQZREncoder* encoder = nullptr;
   const HRESULT hr = m_Control.WithEncoder(h, [&](CQZREncoder& e) {

@@ -210,6 +210,15 @@ TEST_F(QZRLiveServer, FailuresNameTheirInterface) {
        IID_IQZRLive2},
       {"ForcedProtocol put", [&] { return live->put_ForcedProtocol(12); }, QZRResult(QZRAPI_E_INVALID_PROPERTY),
        IID_IQZRLive2},
+      {"Channel get without an out pointer", [&] { return live->get_Channel(0, nullptr); },
+       QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRLive2},
+      {"Encoder get without an out pointer", [&] { return live->get_Encoder(0, nullptr); },
+       QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRLive2},
+      {"Channel get of a free handle", [&] {
+         CComPtr<IQZRChannel> channel;
+         return live->get_Channel(3, &channel);
+       },
+       QZRResult(QZRAPI_E_ILLEGAL_CHANNEL_HND), IID_IQZRLive2},
       {"AssignEncoderHND without a serial", [&] { return live->AssignEncoderHND(nullptr, 0); },
        QZRResult(QZRAPI_E_INVALID_POINTER), IID_IQZRLive},
   };
