@@ -50,7 +50,9 @@ double CQZRLocalizedNumericEdit::GetValue() {
   GetWindowText(buffer, 1024);
   // from_chars reads "." as the point whatever the process locale says.
   const std::string text = win32::ToUtf8(buffer);
-  const size_t at = text.find_first_not_of(" \t\n\r\f\v");
+  size_t at = text.find_first_not_of(" \t\n\r\f\v");
+  // A pasted "+2.5" is a number too; from_chars alone reads no plus sign.
+  if (at != std::string::npos && text[at] == '+' && at + 1 < text.size() && text[at + 1] != '-') ++at;
   double value = 0.0;
   if (at == std::string::npos || std::from_chars(text.data() + at, text.data() + text.size(), value).ec != std::errc())
     value = 0.0;

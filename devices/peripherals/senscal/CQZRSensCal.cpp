@@ -167,13 +167,13 @@ HRESULT CQZRSensCal::ApplySensCalData(IUnknown* live, IQZRSensCalData* data, LON
 }
 
 HRESULT CQZRSensCal::Apply(IUnknown* live, IQZRSensCalData* data, LONG forceMode) {
+  if (const UINT opened = OpenUserDatabase(); opened != kSensCalNoError)
+    return Report(u"ApplySensCalData", E_FAIL, opened);
   CComPtr<IQZRLive> liveControl;
   CComPtr<IQZRSensCalData> snapshot;
   if (!live || !data || FAILED(live->QueryInterface(IID_IQZRLive, reinterpret_cast<void**>(&liveControl))) ||
       FAILED(data->QueryInterface(IID_IQZRSensCalData, reinterpret_cast<void**>(&snapshot))))
     return E_INVALIDARG;
-  if (const UINT opened = OpenUserDatabase(); opened != kSensCalNoError)
-    return Report(u"ApplySensCalData", E_FAIL, opened);
   LONG count = 0;
   if (HRESULT hr = snapshot->get_Count(&count); FAILED(hr)) return hr;
   for (LONG i = 0; i < count; ++i) {

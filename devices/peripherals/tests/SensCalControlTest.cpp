@@ -230,6 +230,11 @@ TEST_F(SensCalControl, AMissingDatabaseFailsAndClearsThePath) {
   SysFreeString(path);
   CComPtr<IQZRSensCalData> data;
   EXPECT_EQ(control_->QuerySensCalData(live_->GetUnknown(), &data), E_FAIL);
+  TakeError();
+  // Applying reads the database before it looks at its arguments, so the
+  // caller learns that the database is missing even for empty arguments.
+  EXPECT_EQ(control_->ApplySensCalData(nullptr, nullptr, QZRSENSCAL_FORCE_NONE), E_FAIL);
+  EXPECT_EQ(TakeError().first, u"CQZRSensCal::ApplySensCalData");
 }
 
 TEST_F(SensCalControl, SchemesShareOneIndexSpace) {

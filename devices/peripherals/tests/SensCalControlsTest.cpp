@@ -139,7 +139,7 @@ TEST_F(NumericEdit, ReadsTheNumberUpToTheFirstOtherCharacter) {
     double value;
   };
   for (const Case& c : {Case{u"  12.5kg", 12.5}, Case{u"", 0.0}, Case{u"---", 0.0}, Case{u"-0.25", -0.25},
-                        Case{u"1.2.3", 1.2}}) {
+                        Case{u"1.2.3", 1.2}, Case{u" +2.5", 2.5}, Case{u"+-2", 0.0}}) {
     edit_.SetWindowText(c.text);
     EXPECT_DOUBLE_EQ(edit_.GetValue(), c.value) << win32::ToUtf8(c.text);
     EXPECT_DOUBLE_EQ(edit_.LastValue(), c.value);
