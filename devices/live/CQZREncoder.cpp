@@ -27,6 +27,7 @@
 #include "devices/live/CStatusByteHandler.h"
 #include "devices/live/QZRApiTypes.h"
 #include "io/D2xx.h"
+#include "mfc/COleDateTime.h"
 #include "win32/Time.h"
 #include "win32/Utf.h"
 
@@ -1042,14 +1043,10 @@ void CQZREncoder::WriteDetectDump() const {
   std::replace(path.begin(), path.end(), '\\', '/');
   std::ofstream out(path, std::ios::app);
   if (!out) return;
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
-                now.wMinute, now.wSecond);
+  const CString stamp = COleDateTime::GetCurrentTime().Format();
   const uint32_t usbVersion = GetUSBFirmwareVersion();
   out << "\nBegin Failed Detect Buffer : \n\n";
-  out << "Date & Time       : " << stamp << "\n";
+  out << "Date & Time       : " << win32::ToUtf8(std::u16string(stamp.GetString())) << "\n";
   out << "Connection name   : " << win32::ToUtf8(m_pszConnectionName) << "\n";
   out << "QZ-USB S/N        : " << win32::ToUtf8(GetUSBSerial()) << "\n";
   out << "QZ-USB Main Code  : " << (usbVersion >> 24) << "." << ((usbVersion >> 16) & 0xFF) << "."

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "io/D2xx.h"
 #include "io/PseudoTerminal.h"
 #include "io/Socket.h"
+#include "ScopedEnvironment.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -388,6 +390,9 @@ TEST(EncoderInfo, FlagsAndBattery) {
 
 TEST(Detection, FailedDetectionWritesItsDumpAndCommandBits) {
   TempDir dir;
+  // The dump dates itself in the user's own date and time form.
+  ScopedEnvironment locale;
+  locale.Set("AURELON_LOCALE", "es_ES.UTF-8");
   // A peer that sends noise: nothing there is an encoder.
   int error = 0;
   io::Socket listener = io::Socket::ListenTcp(0, &error);
@@ -419,6 +424,8 @@ TEST(Detection, FailedDetectionWritesItsDumpAndCommandBits) {
   ASSERT_TRUE(dump.good()) << win32::ToUtf8(dumpName);
   const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Begin Failed Detect Buffer"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(text, std::regex("\nDate & Time       : \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d\n")))
+      << text.substr(0, 120);
   EXPECT_NE(text.find("QZRAPI_PROT_AURELON_FLEX"), std::string::npos);
   EXPECT_EQ(text.find("\n0 Byte(s) collected."), std::string::npos) << "the noise is in the dump";
   EXPECT_NE(text.find("Byte(s) collected."), std::string::npos);
