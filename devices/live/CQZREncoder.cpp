@@ -411,6 +411,9 @@ void CQZREncoder::FirstProbeStep() {
   switch (type) {
     case QZRAPI_CT_COM: m_iDetectStep = forced == 5 ? 104 : (forced == 3 || forced == 4) ? 102 : 100; break;
     case QZRAPI_CT_USB:
+      // The version word goes into a failed-detection dump: read it afresh
+      // from the unit that is about to be probed.
+      if (auto* usb = dynamic_cast<CQZUSBPort*>(m_pDev.get())) usb->GetFirmwareVersion(false);
       m_iDetectStep = forced == 5 ? 208 : (forced == 3 || forced == 4) ? 206 : (forced == 1 || forced == 2) ? 204
                       : forced == 6 ? 202 : 200;
       m_bKeepAliveRequired = true;
