@@ -27,6 +27,7 @@
 #include "devices/live/CStatusByteHandler.h"
 #include "devices/live/QZRApiTypes.h"
 #include "io/D2xx.h"
+#include "mfc/COleDateTime.h"
 #include "win32/Time.h"
 #include "win32/Utf.h"
 
@@ -410,6 +411,9 @@ void CQZREncoder::FirstProbeStep() {
   switch (type) {
     case QZRAPI_CT_COM: m_iDetectStep = forced == 5 ? 104 : (forced == 3 || forced == 4) ? 102 : 100; break;
     case QZRAPI_CT_USB:
+      // The version word goes into a failed-detection dump: read it afresh
+      // from the unit that is about to be probed.
+      if (auto* usb = dynamic_cast<CQZUSBPort*>(m_pDev.get())) usb->GetFirmwareVersion(false);
       m_iDetectStep = forced == 5 ? 208 : (forced == 3 || forced == 4) ? 206 : (forced == 1 || forced == 2) ? 204
                       : forced == 6 ? 202 : 200;
       m_bKeepAliveRequired = true;
@@ -1042,14 +1046,10 @@ void CQZREncoder::WriteDetectDump() const {
   std::replace(path.begin(), path.end(), '\\', '/');
   std::ofstream out(path, std::ios::app);
   if (!out) return;
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d", now.wYear, now.wMonth, now.wDay, now.wHour,
-                now.wMinute, now.wSecond);
+  const CString stamp = COleDateTime::GetCurrentTime().Format();
   const uint32_t usbVersion = GetUSBFirmwareVersion();
   out << "\nBegin Failed Detect Buffer : \n\n";
-  out << "Date & Time       : " << stamp << "\n";
+  out << "Date & Time       : " << win32::ToUtf8(std::u16string(stamp.GetString())) << "\n";
   out << "Connection name   : " << win32::ToUtf8(m_pszConnectionName) << "\n";
   out << "QZ-USB S/N        : " << win32::ToUtf8(GetUSBSerial()) << "\n";
   out << "QZ-USB Main Code  : " << (usbVersion >> 24) << "." << ((usbVersion >> 16) & 0xFF) << "."
@@ -1081,27 +1081,72 @@ void CQZREncoder::WriteDetectDump() const {
   out << "End Detect Buffer Dump.\n";
 }
 
+namespace {
+
+// The whole buffer, 16 bytes a line: offset, hex bytes, then the printable
+// characters with "." for the others.
+void DumpBytes(std::ostream& out, const std::vector<uint8_t>& bytes) {
+  for (size_t line = 0; line < bytes.size(); line += 16) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%08zX ", line);
+    out << text;
+    std::string printable;
+    for (size_t i = line; i < line + 16 && i < bytes.size(); ++i) {
+      std::snprintf(text, sizeof text, " %02X", bytes[i]);
+      out << text;
+      printable += (bytes[i] >= 0x20 && bytes[i] < 0x7F) ? static_cast<char>(bytes[i]) : '.';
+    }
+    out << "  " << printable << "\n";
+  }
+}
+
+}  // namespace
+
 std::ostream& CQZREncoder::Dump(std::ostream& out) const {
+  const auto Address = [](const void* pointer) { return Hex8(reinterpret_cast<uintptr_t>(pointer)); };
   DumpHeader(out);
   DumpLine(out, "T_LONG  m_liRequestedChannelHNDStart", "-1");
   DumpLine(out, "T_LONG  m_liHND", std::to_string(m_liHND));
   DumpLine(out, "T_LONG  m_liPollingInterval", std::to_string(m_liPollingInterval));
-  DumpLine(out, "TCHAR*  m_pszConnectionName", "\"" + win32::ToUtf8(m_pszConnectionName) + "\"");
+  DumpLine(out, "TCHAR*  m_pszConnectionName",
+           Address(m_pszConnectionName.c_str()) + " \"" + win32::ToUtf8(m_pszConnectionName) + "\"");
+  // The encoder keeps no low-latency mode, started-channel mask or system
+  // error of its own: their lines show the values they would start with.
+  DumpLine(out, "T_BOOL  m_bLowLatency", Flag(false));
   DumpLine(out, "T_BOOL  m_bStarted", Flag(m_bStarted));
+  DumpLine(out, "T_BOOL  m_bUserSwitchOutputState", Flag(m_bUserSwitchOutputState));
+  DumpLine(out, "T_BOOL  m_bUserSwitchOutputHardwareState", Flag(m_bUserSwitchOutputHardwareState));
+  DumpLine(out, "T_BOOL  m_bUserSwitchOutputReady", Flag(m_bUserSwitchOutputReady));
   DumpLine(out, "T_BYTE  m_byReceiverStatus", std::to_string(m_byReceiverStatus));
+  DumpLine(out, "T_LONG  m_liLastError", std::to_string(m_liLastError));
+  DumpLine(out, "T_DWORD m_dwbmStartedChannels", Hex8(0));
   DumpLine(out, "int     m_iDetectStep", std::to_string(m_iDetectStep));
   DumpLine(out, "T_DWORD m_dwLastCompleteCount", std::to_string(m_dwLastCompleteCount));
   DumpLine(out, "T_BOOL  m_bSetupCompleted", Flag(m_bSetupCompleted));
+  DumpLine(out, "T_BOOL  m_bKeepAliveRequired", Flag(m_bKeepAliveRequired));
   DumpLine(out, "T_LONG  m_liProtocolType", std::to_string(m_liProtocolType));
   DumpLine(out, "T_LONG  m_liForcedProtocol", std::to_string(m_liForcedProtocol));
+  DumpLine(out, "T_DWORD m_dwLastWin32Error", Hex8(0));
   DumpLine(out, "T_FLT64 m_f64EncoderGain", std::to_string(m_f64EncoderGain));
   DumpLine(out, "T_LONG  m_liState", std::to_string(m_liState));
+  DumpLine(out, "T_BOOL  m_bTriggerReceived", Flag(m_bTriggerReceived));
+  DumpLine(out, "T_BOOL  m_bWaitTrigger", Flag(m_bWaitTrigger));
+  DumpLine(out, "T_LONG  m_liChannelIterator", std::to_string(m_liChannelIterator));
   DumpLine(out, "T_DWORD m_dwReceiveBufferSize", std::to_string(m_pbyReceiveBuffer.size()));
+  DumpLine(out, "T_LONG  m_liReceiveBufferIndex", std::to_string(m_liReceiveBufferIndex));
+  DumpLine(out, "T_BYTE* m_pbyReceiveBuffer", Address(m_pbyReceiveBuffer.data()));
+  DumpBytes(out, m_pbyReceiveBuffer);
+  m_TimeoutTimer.Dump(out);
+  m_KeepAliveTimer.Dump(out);
   m_Info.Dump(out);
-  if (m_pDev) {
-    out << "CCommDev* m_pDev\n";
-    m_pDev->Dump(out);
+  out << "CCommDev* m_pDev\n";
+  if (m_pDev) m_pDev->Dump(out);
+  if (m_pProtocol) {
+    out << "CQZRProtocol* m_pProtocol\n";
+    m_pProtocol->Dump(out);
   }
+  DumpLine(out, "CQZRChannel** m_pChannels", Address(m_pChannels.data()));
+  DumpLine(out, "CQZRAPIInterfaceCallbacks* m_lpQZRLiveIntimate", Address(m_lpQZRLiveIntimate));
   DumpFooter(out);
   return out;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,7 @@
 #include "io/D2xx.h"
 #include "io/PseudoTerminal.h"
 #include "io/Socket.h"
+#include "ScopedEnvironment.h"
 #include "win32/Utf.h"
 #include "win32/WinError.h"
 
@@ -388,6 +390,9 @@ TEST(EncoderInfo, FlagsAndBattery) {
 
 TEST(Detection, FailedDetectionWritesItsDumpAndCommandBits) {
   TempDir dir;
+  // The dump dates itself in the user's own date and time form.
+  ScopedEnvironment locale;
+  locale.Set("AURELON_LOCALE", "es_ES.UTF-8");
   // A peer that sends noise: nothing there is an encoder.
   int error = 0;
   io::Socket listener = io::Socket::ListenTcp(0, &error);
@@ -419,6 +424,8 @@ TEST(Detection, FailedDetectionWritesItsDumpAndCommandBits) {
   ASSERT_TRUE(dump.good()) << win32::ToUtf8(dumpName);
   const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("Begin Failed Detect Buffer"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(text, std::regex("\nDate & Time       : \\d\\d/\\d\\d/\\d{4} \\d{1,2}:\\d\\d:\\d\\d\n")))
+      << text.substr(0, 120);
   EXPECT_NE(text.find("QZRAPI_PROT_AURELON_FLEX"), std::string::npos);
   EXPECT_EQ(text.find("\n0 Byte(s) collected."), std::string::npos) << "the noise is in the dump";
   EXPECT_NE(text.find("Byte(s) collected."), std::string::npos);
@@ -485,6 +492,39 @@ TEST(Dump, HeaderMembersAndFooter) {
   EXPECT_NE(text.find("m_sInfo.liModelType.........................................6\n"), std::string::npos);
   EXPECT_NE(text.find("End class Dump CQZREncoderInfo @ 0x"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 2), "\n\n");
+}
+
+// An encoder's dump lists its members in a fixed order, then its whole
+// receive buffer as a hex listing, then what it holds.
+TEST(Dump, EncoderMembersInOrderAndItsReceiveBuffer) {
+  CQZREncoder encoder;
+  std::ostringstream out;
+  encoder.Dump(out);
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("Begin class Dump CQZREncoder @ 0x", 0), 0u);
+  size_t at = 0;
+  for (const char* label :
+       {"T_LONG  m_liRequestedChannelHNDStart", "T_LONG  m_liHND", "T_LONG  m_liPollingInterval",
+        "TCHAR*  m_pszConnectionName", "T_BOOL  m_bLowLatency", "T_BOOL  m_bStarted",
+        "T_BOOL  m_bUserSwitchOutputState", "T_BOOL  m_bUserSwitchOutputHardwareState",
+        "T_BOOL  m_bUserSwitchOutputReady", "T_BYTE  m_byReceiverStatus", "T_LONG  m_liLastError",
+        "T_DWORD m_dwbmStartedChannels", "int     m_iDetectStep", "T_DWORD m_dwLastCompleteCount",
+        "T_BOOL  m_bSetupCompleted", "T_BOOL  m_bKeepAliveRequired", "T_LONG  m_liProtocolType",
+        "T_LONG  m_liForcedProtocol", "T_DWORD m_dwLastWin32Error", "T_FLT64 m_f64EncoderGain", "T_LONG  m_liState",
+        "T_BOOL  m_bTriggerReceived", "T_BOOL  m_bWaitTrigger", "T_LONG  m_liChannelIterator",
+        "T_DWORD m_dwReceiveBufferSize", "T_LONG  m_liReceiveBufferIndex", "T_BYTE* m_pbyReceiveBuffer",
+        "Begin class Dump CQZREncoderInfo", "CCommDev* m_pDev", "CQZRChannel** m_pChannels",
+        "CQZRAPIInterfaceCallbacks* m_lpQZRLiveIntimate", "End class Dump CQZREncoder"}) {
+    const size_t found = text.find(label, at);
+    ASSERT_NE(found, std::string::npos) << label << " after offset " << at;
+    at = found;
+  }
+  EXPECT_NE(text.find("T_DWORD m_dwReceiveBufferSize...............................32768\n"), std::string::npos);
+  const std::string zeros = " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  ................\n";
+  EXPECT_NE(text.find("\n00000000 " + zeros), std::string::npos);
+  EXPECT_NE(text.find("\n00007FF0 " + zeros), std::string::npos) << "the last of 2048 lines";
+  EXPECT_EQ(text.find("\n00008000 "), std::string::npos);
+  EXPECT_EQ(text.find("CQZRProtocol* m_pProtocol"), std::string::npos) << "no protocol held";
 }
 
 }  // namespace
