@@ -40,7 +40,7 @@ void RegisterSensorLocationsTemplate() {
   const DWORD dropList = WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
   dialog.items = {
       DialogItemTemplate{CSensorLocations::kListTitleId, u"Static", u"", kLabel, 0, 7, 7, 306, 10},
-      ReportListItem(CSensorLocations::kListId, 7, 19, 306, 130),
+      ReportListItem(CSensorLocations::kListId, 7, 19, 306, 130, CSensorLocations::kListSelection),
       DialogItemTemplate{CSensorLocations::kEegTitleId, u"Static", u"", kLabel, 0, 7, 156, 150, 10},
       DialogItemTemplate{CSensorLocations::kEegBoxId, u"ComboBox", u"", dropList, 0, 7, 168, 150, 120},
       DialogItemTemplate{CSensorLocations::kEmgTitleId, u"Static", u"", kLabel, 0, 163, 156, 150, 10},

@@ -26,6 +26,9 @@ class CSensorLocations : public CDialog {
   // Whether the current channel set has an input the dialog would list:
   // the session window offers the dialog only then.
   static bool HasListedChannels();
+  // Both location lists pick one input at a time, keep it marked while a box
+  // has the focus and do not sort by their headers.
+  static constexpr DWORD kListSelection = LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER;
   // The four columns both location lists show, and one row of an input.
   static void AddColumns(CListCtrl& list);
   static int AddChannelRow(CListCtrl& list, CRecPhysChan& channel);

@@ -28,7 +28,7 @@ void RegisterSessionSensorLocationsTemplate() {
   dialog.cx = 320;
   dialog.cy = 170;
   dialog.items = {
-      ReportListItem(CSessionSensorLocations::kListId, 7, 7, 306, 134),
+      ReportListItem(CSessionSensorLocations::kListId, 7, 7, 306, 134, CSensorLocations::kListSelection),
       DialogItemTemplate{IDCANCEL, u"Button", u"", kButton | BS_DEFPUSHBUTTON, 0, 259, 148, 54, 15},
   };
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CSessionSensorLocations::IDD), std::move(dialog));

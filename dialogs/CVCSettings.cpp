@@ -321,7 +321,10 @@ int CVCSettings::ConnectionCode(int algorithm, int originalInput2, bool settings
   return code;
 }
 
+// The program offers the editor again only while it has channels to list,
+// so the answer is worked out anew on every fill.
 bool CVCSettings::FillList() {
+  g_bHasEditableSettings = false;
   std::vector<int> typeSettingsRows, type1Rows, type3Rows;
   if (!m_strScreenFile.IsEmpty() && m_pChannelSet->mode != acq::kModeStored) {
     const CString& setName = Program().m_strCurrentChannelSetFile;
@@ -345,7 +348,6 @@ bool CVCSettings::FillList() {
     }
   }
   m_list.DeleteAllItems();
-  bool listed = false;
   int preselected = -1;
   CRecVCSettings& settings = *m_pVCSettings;
   if (settings.GetRecordCount() > 0) {
@@ -365,7 +367,7 @@ bool CVCSettings::FillList() {
       const int item = m_list.InsertItem(m_list.GetItemCount(), label);
       m_list.SetItemText(item, 1, m_pOriginalVirtualChannels->Description);
       m_list.SetItemData(item, DWORD_PTR((code << 16) | number));
-      listed = true;
+      g_bHasEditableSettings = true;
       const bool fromSession = m_nOpenMode == kFromSession || m_nOpenMode == kFromPausedSession;
       if (fromSession && m_nPreselectChannel > 100 && m_nPreselectChannel == number) preselected = item;
       return true;
@@ -376,8 +378,8 @@ bool CVCSettings::FillList() {
     m_list.SetItemState(preselected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.EnsureVisible(preselected, FALSE);
   }
-  if (!listed && !g_bHasGeneralConstants) return false;
-  m_list.EnableWindow(listed ? TRUE : FALSE);
+  if (!g_bHasEditableSettings && !g_bHasGeneralConstants) return false;
+  m_list.EnableWindow(g_bHasEditableSettings ? TRUE : FALSE);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "db/SettingsRecords.h"
 #include "dialogs/CSensorLocations.h"
 #include "dialogs/CSessionSensorLocations.h"
+#include "win32/Input.h"
 
 namespace sensorlocations {
 
@@ -147,6 +148,28 @@ TEST_F(SensorLocations, EachRowTakesTheBoxOfItsSensorAndOkStoresOnlyFilledRows) 
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(Stored(), (std::map<int, std::u16string>{{1, Text(4239)}, {2, u"Mastoid"}, {4, u"CZ"}, {40, u"Soleus"}}));
+}
+
+// One input at a time takes a location: a control- or shift-click moves the
+// selection in both dialogs' lists instead of adding to it.
+TEST_F(SensorLocations, TheListsSelectOneInputAtATime) {
+  MakeSet();
+  StoreLocation(1, _T("Frontalis"));
+  StoreLocation(5, _T("Soleus"));
+  const auto pickedAlone = [](HWND list) {
+    for (const UINT keys : {UINT(MK_CONTROL), UINT(MK_SHIFT)}) {
+      EXPECT_TRUE(win32::test::SelectItem(list, 0));
+      EXPECT_TRUE(win32::test::SelectItem(list, 1, keys));
+      EXPECT_EQ(::SendMessage(list, LVM_GETSELECTEDCOUNT, 0, 0), 1) << "keys " << keys;
+      EXPECT_EQ(::SendMessage(list, LVM_GETNEXTITEM, WPARAM(-1), LVNI_SELECTED), 1) << "keys " << keys;
+    }
+  };
+  Run([&](HWND hwnd) { pickedAlone(::GetDlgItem(hwnd, Dlg::kListId)); });
+  auto* window = new CSessionSensorLocations(nullptr, [] {});
+  ASSERT_TRUE(window->CreateAndFill());
+  const HWND hwnd = window->m_hWnd;
+  pickedAlone(::GetDlgItem(hwnd, CSessionSensorLocations::kListId));
+  Click(hwnd, IDCANCEL);
 }
 
 TEST_F(SensorLocations, CancelStoresNothing) {

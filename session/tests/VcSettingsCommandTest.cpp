@@ -41,8 +41,7 @@ class VcSettingsCommand : public VCSettings {
  public:
   void SetUp() override {
     VCSettings::SetUp();
-    Add({101, 84, 2});  // heart-beat intervals: its method is fixed while paused
-    Add({102, 15, 4});
+    AddChannels();
     StampFiles();
     stamped = true;
     bound = std::make_unique<BoundChannelSet>(set);
@@ -51,6 +50,10 @@ class VcSettingsCommand : public VCSettings {
     ASSERT_TRUE(frame->Create(nullptr, u"Session"));
     // The set has settings the user may edit, as the window's creation finds.
     g_bHasEditableSettings = true;
+  }
+  virtual void AddChannels() {
+    Add({101, 84, 2});  // heart-beat intervals: its method is fixed while paused
+    Add({102, 15, 4});
   }
   void TearDown() override {
     TheReviewState().currentInstrument = nullptr;
@@ -85,6 +88,19 @@ class VcSettingsCommand : public VCSettings {
   std::unique_ptr<BoundChannelSet> bound;
   CMainFrame* frame = nullptr;
 };
+
+// The working copy names a channel the channel-set file no longer has, and
+// the set has no general constants.
+class VcSettingsCommandWithNothingToEdit : public VcSettingsCommand {
+ public:
+  void AddChannels() override { Add({101, 15, 4}, false); }
+};
+
+TEST_F(VcSettingsCommandWithNothingToEdit, TheEditorFindingNothingGreysTheCommand) {
+  ASSERT_TRUE(ItemEnabledBy(*frame, sessionwnd::kEditVcSettings));
+  frame->SendMessage(WM_COMMAND, sessionwnd::kEditVcSettings, 0);
+  EXPECT_FALSE(ItemEnabledBy(*frame, sessionwnd::kEditVcSettings));
+}
 
 TEST_F(VcSettingsCommand, TheRunStateChoosesTheMode) {
   EXPECT_TRUE(RunCommand().methodEditable) << "a running session";
