@@ -345,11 +345,13 @@ void CExportData::EnableRates(bool enable) {
   for (int id : kRateIds) GetDlgItem(id)->EnableWindow(enable ? TRUE : FALSE);
 }
 
-// Rates above the fastest chosen channel would have to invent samples.
+// Rates above the fastest chosen channel would have to invent samples;
+// the slowest is always there, even when the fastest rate is none of the
+// six and the rest stay as they were.
 void CExportData::OfferRatesUpTo(uint32_t rate) {
+  GetDlgItem(kRate8)->EnableWindow(TRUE);
   const int index = RateIndex(rate);
   if (index < 0) return;
-  GetDlgItem(kRate8)->EnableWindow(TRUE);
   for (int i = 0; i < 5; ++i) GetDlgItem(kRateIds[i])->EnableWindow(i >= index ? TRUE : FALSE);
   m_nResampleIndex = index;
 }

@@ -917,6 +917,55 @@ TEST_F(ExportDialogListTest, TheChannelColumnsSortByTheClickedOne) {
   EXPECT_EQ(orders, (std::vector<Rows>{eegFirst, chestFirst, eegFirst, chestFirst, eegFirst, chestFirst}));
 }
 
+// The rates offered go no faster than the fastest chosen channel; the
+// slowest one is always there to choose, even for a channel whose rate
+// the loaded set does not know, which leaves the choice as it was.
+TEST_F(ExportDialogListTest, TheRatesOfferedFollowTheFastestChosenChannel) {
+  CDBChannelSet review;
+  ASSERT_NO_FATAL_FAILURE(OpenReview(review));
+  ASSERT_NO_FATAL_FAILURE(SetVirtualRows({{101, 37, u"Unknown rate"}}, {}));
+  using Radios = std::vector<bool>;  // 2048, 256, 128, 32, 16, 8
+  struct Case {
+    std::vector<int> rows;  // chosen, in the order of the cases
+    Radios enabled;
+    int checked;
+  };
+  const Case cases[] = {
+      {{2}, {false, false, false, false, false, true}, CExportData::kRate256},
+      {{0}, {false, true, true, true, true, true}, CExportData::kRate256},
+      {{1}, {false, false, false, true, true, true}, CExportData::kRate32},
+      {{1, 0}, {false, true, true, true, true, true}, CExportData::kRate256},
+      {{}, {false, false, false, false, false, false}, CExportData::kRate256},
+  };
+  win32::ScriptedResponder responder;
+  bool shown = false;
+  responder.OnDialog(CExportData::IDD, [&](HWND dialog) -> win32::ModalAnswer {
+    shown = true;
+    EXPECT_EQ(ListColumn(dialog, 2), (std::vector<std::u16string>{u"256", u"32", u"0"}));
+    CListCtrl list;
+    list.m_hWnd = ::GetDlgItem(dialog, CExportData::kChannelList);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::PrintToString(c.rows));
+      list.SetItemState(-1, 0, LVIS_SELECTED);
+      for (int row : c.rows) list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      Radios enabled;
+      for (int id : {CExportData::kRate2048, CExportData::kRate256, CExportData::kRate128, CExportData::kRate32,
+                     CExportData::kRate16, CExportData::kRate8})
+        enabled.push_back(Enabled(dialog, id));
+      EXPECT_EQ(enabled, c.enabled);
+      EXPECT_EQ(::IsDlgButtonChecked(dialog, c.checked), BST_CHECKED);
+    }
+    list.Detach();
+    ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return std::nullopt;
+  });
+  CExportData dialog(true, CExportData::kModeChannelData, true, &review, nullptr);
+  dialog.m_dSessionDuration = kBlocks / 16.0;
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  review.CloseDataFile(false, false);
+  EXPECT_TRUE(shown);
+}
+
 // Stale rows never stay: the list is drawn anew at once as it scrolls.
 TEST_F(ExportDialogListTest, TheChannelListIsRedrawnAtOnceAsItScrolls) {
   CDBChannelSet review;
