@@ -121,8 +121,7 @@ inline testing::AssertionResult ChooseFirstReviewScreen(ProgramWindows& windows,
 // The launcher's client browser: the last client is chosen, her first
 // session is picked; Review / Report, and the review set as the session
 // left it (or, for a session reviewed the first time, with the channel
-// set's first screen chosen), open the review window. The browser's places
-// lie below its menu bar, which its template lacks.
+// set's first screen chosen), open the review window.
 inline std::optional<Shown> OpenReviewFromBrowser(ProgramWindows& windows, const std::string& shots,
                                                   bool chooseScreen = false) {
   const POINT database = kButtonFaces[3];
@@ -132,13 +131,10 @@ inline std::optional<Shown> OpenReviewFromBrowser(ProgramWindows& windows, const
   if (!browser) return std::nullopt;
   SaveScreen(shots + "browser.png");
   const TemplatePlaces browserPlaces(CMainDatabaseDlg::IDD);
-  const int menuBar = GetSystemMetrics(SM_CYMENU);
-  POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
-  sessionRow.y += menuBar;
+  const POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
   if (!ClickIn(*browser, sessionRow)) return std::nullopt;
   // Review / Report comes alive with the session's row picked.
-  RECT reviewButton = browserPlaces.Item(CMainDatabaseDlg::kReviewReport);
-  OffsetRect(&reviewButton, 0, menuBar);
+  const RECT reviewButton = browserPlaces.Item(CMainDatabaseDlg::kReviewReport);
   const bool picked = AwaitScreen(
       [&](const display::ScreenCapture& screen) { return ShowsText(screen, *browser, reviewButton); },
       std::chrono::seconds(10));

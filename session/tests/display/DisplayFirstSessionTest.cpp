@@ -380,12 +380,9 @@ TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) 
   const auto browser = windows.AwaitNew(DialogOf(CMainDatabaseDlg::IDD));
   ASSERT_TRUE(browser) << "no browser";
   const TemplatePlaces browserPlaces(CMainDatabaseDlg::IDD);
-  const int menuBar = GetSystemMetrics(SM_CYMENU);
-  POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
-  sessionRow.y += menuBar;
+  const POINT sessionRow = browserPlaces.Inside(CMainDatabaseDlg::kSessionList, 30, 28);
   ASSERT_TRUE(ClickIn(*browser, sessionRow));
-  RECT exportButton = browserPlaces.Item(CMainDatabaseDlg::kExportData);
-  OffsetRect(&exportButton, 0, menuBar);
+  const RECT exportButton = browserPlaces.Item(CMainDatabaseDlg::kExportData);
   ASSERT_TRUE(AwaitScreen([&](const display::ScreenCapture& screen) { return ShowsText(screen, *browser, exportButton); },
                           std::chrono::seconds(10)))
       << "Export Data stayed disabled";
@@ -436,9 +433,7 @@ TEST_F(DisplayExport, AChannelOfARecordedSessionIsWrittenToTheFileTheUserNames) 
   EXPECT_GE(rows, 256);
   EXPECT_GT(values.size(), 10u);
   ASSERT_TRUE(windows.AwaitGone(*done));
-  POINT close = browserPlaces.Centre(IDCANCEL);
-  close.y += menuBar;
-  ASSERT_TRUE(ClickIn(*browser, close));
+  ASSERT_TRUE(ClickIn(*browser, browserPlaces.Centre(IDCANCEL)));
   ASSERT_TRUE(windows.AwaitGone(*browser));
   ASSERT_TRUE(ExitProgram(program));
 }
