@@ -15,7 +15,6 @@ namespace {
 constexpr int kTChartXLabelRoom = 60;
 constexpr int kTChartYLabelRoom = 25;
 
-// Tick values of an axis: at its increment when it has one.
 // An axis's increment is the finest step between its labels: it is widened
 // by 2, 5, 10, 20 ... times where its labels would not have their room.
 double LabelStep(double increment, double span, int length, int room) {
@@ -26,6 +25,7 @@ double LabelStep(double increment, double span, int length, int room) {
       if (pixels * factor * times >= room || factor > 1e9) return increment * factor * times;
 }
 
+// Tick values of an axis: at its increment when it has one.
 std::vector<double> Ticks(const TAxis& axis, double low, double high, int length, int room) {
   if (axis.increment <= 0) return TickValues(low, high, length, room);
   const double step = LabelStep(axis.increment, std::fabs(high - low), length, room);
