@@ -301,6 +301,43 @@ TEST_F(GlancerDialog, AnUnpluggedSensorTurnsItsRecordButtonOff) {
   EXPECT_EQ(record->GetCheck(), BST_CHECKED) << "a forced channel is active";
 }
 
+// Force Channels, Auto Zero and Reset Offsets reach every channel of the
+// control, and only while connected; Connect applies the two boxes as they
+// stand. A forced channel without its sensor keeps showing its values.
+TEST_F(GlancerDialog, TheChannelCommandsReachEveryChannelWhileConnected) {
+  AddEncoder(*live, 3);
+  Open();
+  Toggle(CGlancerDlg::kForceChannels, true);
+  Toggle(CGlancerDlg::kAutoZero, true);
+  for (const auto& channel : live->channels) {
+    EXPECT_EQ(channel.forced, 0) << "nothing reaches the control before Connect";
+    EXPECT_EQ(channel.autoZero, 0.0f);
+  }
+  ASSERT_TRUE(Connect());
+  for (const auto& channel : live->channels) {
+    EXPECT_EQ(channel.forced, 1) << "channel " << channel.handle;
+    EXPECT_EQ(channel.autoZero, 1.0f) << "channel " << channel.handle;
+  }
+  live->channels[2].connected = 0;
+  Queue(2, 26, 3.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kRaw, 2), u" 3") << "a forced channel keeps its values";
+
+  Toggle(CGlancerDlg::kForceChannels, false);
+  Toggle(CGlancerDlg::kAutoZero, false);
+  for (const auto& channel : live->channels) {
+    EXPECT_EQ(channel.forced, 0) << "channel " << channel.handle;
+    EXPECT_EQ(channel.autoZero, 0.0f) << "channel " << channel.handle;
+  }
+  Queue(2, 26, 3.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kRaw, 2), u"") << "an unforced channel without its sensor shows nothing";
+
+  for (auto& channel : live->channels) channel.offset = 5.0f;
+  Click(CGlancerDlg::kResetOffsets);
+  for (const auto& channel : live->channels) EXPECT_EQ(channel.offset, 0.0f) << "channel " << channel.handle;
+}
+
 TEST_F(GlancerDialog, TheHiddenImpedanceWindowCallsNothing) {
   AddEncoder(*live, 2);
   live->channels[1].impedance[0] = 5.25f;
