@@ -182,6 +182,21 @@ TEST_F(GlancerDialog, TimerPeriodAndBufferLengths) {
   EXPECT_EQ(Dlg().TimerPeriod(), 500u) << "refresh limited to the buffering time";
 }
 
+// A new refresh time chosen while connected restarts the timer at its
+// period, and the next tick reads blocks of the new size.
+TEST_F(GlancerDialog, ARefreshTimeChosenWhileConnectedSizesTheNextBlocks) {
+  AddEncoder(*live, 1);
+  Open();
+  ASSERT_TRUE(Connect());  // 0.1 s: blocks of 25 at 256 per second
+  Queue(0, 64, 1.0f);
+  Select(CGlancerDlg::kRefreshTime, 2);  // 0.25 s
+  Dlg().SendMessage(WM_COMMAND, MAKEWPARAM(CGlancerDlg::kRefreshTime, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(Dlg().GetDlgItem(CGlancerDlg::kRefreshTime)->m_hWnd));
+  EXPECT_EQ(Dlg().TimerPeriod(), 125u);
+  Dlg().OnLiveTimer();
+  EXPECT_TRUE(live->channels[0].raw.empty()) << "one block of 64 (256 x 0.25) read";
+}
+
 TEST_F(GlancerDialog, BlocksValuesAndFormatsInTheTable) {
   AddEncoder(*live, 1);
   Open();
