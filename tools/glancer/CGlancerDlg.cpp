@@ -155,6 +155,7 @@ BOOL CGlancerDlg::OnInitDialog() {
   SendDlgItemMessage(kConnectionType, CB_SETCURSEL, 0, 0);
   connected_ = false;
 
+  for (int k = 0; k < kSlots; ++k) recordButtons_[static_cast<size_t>(k)].SubclassDlgItem(kFirstRecordButton + k, this);
   for (int k = 0; k < kSlots; ++k) {
     CPlotChanDlg& plot = plots_[static_cast<size_t>(k)];
     plot.Create(this);

@@ -135,13 +135,16 @@ class CGlancerDlg : public CDialog {
   bool Checked(int id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
   void SetCell(int row, int k, const CString& text);
   void SetCell(int row, int k, LPCTSTR format, double value);
-  CButton* RecordButton(int k) { return static_cast<CButton*>(GetDlgItem(kFirstRecordButton + k)); }
+  CButton* RecordButton(int k) { return &recordButtons_[static_cast<size_t>(k)]; }
 
   LiveFactory factory_;
   Clock clock_;
   std::array<CPlotChanDlg, kSlots> plots_;
   CImpChckDlg impedance_;
   CListCtrl table_;
+  // Held as buttons of their own from the start on, so every use reaches
+  // the same control object.
+  std::array<CButton, kSlots> recordButtons_;
 
   bool connected_ = false;
   LONG encoder_ = -1;

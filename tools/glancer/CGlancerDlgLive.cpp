@@ -238,8 +238,10 @@ void CGlancerDlg::ApplyForceChannels() {
 void CGlancerDlg::ApplyAutoZero() {
   if (!connected_) return;
   try {
-    const int count = std::clamp<int>(Get(&IQZRLive::get_ChannelCount), 0, kSlots);
-    for (int k = 0; k < count; ++k) Put(&IQZRLive::put_AutoZero, k, Checked(kAutoZero) ? 1.0f : 0.0f);
+    // The count is asked before each channel, so a control whose channels
+    // change meanwhile is followed as it goes.
+    const auto count = [] { return std::clamp<int>(Get(&IQZRLive::get_ChannelCount), 0, kSlots); };
+    for (int k = 0; k < count(); ++k) Put(&IQZRLive::put_AutoZero, k, Checked(kAutoZero) ? 1.0f : 0.0f);
   } catch (const _com_error&) {
   }
 }

@@ -29,10 +29,12 @@ BOOL CImpChckDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   for (LPCTSTR item : {u"RESISTIVE", u"TOTAL"}) SendDlgItemMessage(kCalculation, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   SendDlgItemMessage(kCalculation, CB_SETCURSEL, 0, 0);
+  for (int column = 0; column < 8; ++column)
+    for (int row = 0; row < 10; ++row) Field(column, row).SubclassDlgItem(FieldId(column, row), this);
   for (int row = 0; row < 10; ++row) {
     CString label;
     label.Format(u"CH #%d", row + 1);
-    SetDlgItemText(FieldId(0, row), label);
+    Field(0, row).SetWindowText(label);
   }
   visible = false;
   return TRUE;
@@ -44,20 +46,20 @@ void CImpChckDlg::OnShowWindow(BOOL bShow, UINT nStatus) {
 }
 
 void CImpChckDlg::ClearRow(int row, bool label) {
-  for (int column = label ? 0 : 1; column < 8; ++column) SetDlgItemText(FieldId(column, row), u"");
+  for (int column = label ? 0 : 1; column < 8; ++column) Field(column, row).SetWindowText(u"");
 }
 
-void CImpChckDlg::SetLabel(int row, const CString& label) { SetDlgItemText(FieldId(0, row), label); }
+void CImpChckDlg::SetLabel(int row, const CString& label) { Field(0, row).SetWindowText(label); }
 
 void CImpChckDlg::ShowResults(int row, long channel) {
   CString text;
   text.Format(u"%2.0f", glancer::Get(&IQZRLive::get_ImpCheckAge, channel));
-  SetDlgItemText(FieldId(1, row), text);
+  Field(1, row).SetWindowText(text);
   for (int column = 2; column < 8; ++column) {
     FLOAT result = 0;
     glancer::Check(glancer::Live().get_ImpCheckResults(channel, kResultOfColumn[column - 2], &result));
     text.Format(u"%2.2f", result);
-    SetDlgItemText(FieldId(column, row), text);
+    Field(column, row).SetWindowText(text);
   }
 }
 

@@ -4,7 +4,10 @@
 // control's calculation type.
 #pragma once
 
+#include <array>
+
 #include "mfc/CDialog.h"
+#include "mfc/CStatic.h"
 
 class CImpChckDlg : public CDialog {
  public:
@@ -35,4 +38,11 @@ class CImpChckDlg : public CDialog {
   afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   afx_msg void OnCalculationChange();
   DECLARE_MESSAGE_MAP()
+
+ private:
+  CStatic& Field(int column, int row) { return m_fields[static_cast<size_t>(10 * column + row)]; }
+
+  // The eight columns of ten fields, held from the start on so that every
+  // write reaches the same control object.
+  std::array<CStatic, 80> m_fields;
 };

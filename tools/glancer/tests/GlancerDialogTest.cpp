@@ -182,6 +182,21 @@ TEST_F(GlancerDialog, TimerPeriodAndBufferLengths) {
   EXPECT_EQ(Dlg().TimerPeriod(), 500u) << "refresh limited to the buffering time";
 }
 
+// A new refresh time chosen while connected restarts the timer at its
+// period, and the next tick reads blocks of the new size.
+TEST_F(GlancerDialog, ARefreshTimeChosenWhileConnectedSizesTheNextBlocks) {
+  AddEncoder(*live, 1);
+  Open();
+  ASSERT_TRUE(Connect());  // 0.1 s: blocks of 25 at 256 per second
+  Queue(0, 64, 1.0f);
+  Select(CGlancerDlg::kRefreshTime, 2);  // 0.25 s
+  Dlg().SendMessage(WM_COMMAND, MAKEWPARAM(CGlancerDlg::kRefreshTime, CBN_SELCHANGE),
+                    reinterpret_cast<LPARAM>(Dlg().GetDlgItem(CGlancerDlg::kRefreshTime)->m_hWnd));
+  EXPECT_EQ(Dlg().TimerPeriod(), 125u);
+  Dlg().OnLiveTimer();
+  EXPECT_TRUE(live->channels[0].raw.empty()) << "one block of 64 (256 x 0.25) read";
+}
+
 TEST_F(GlancerDialog, BlocksValuesAndFormatsInTheTable) {
   AddEncoder(*live, 1);
   Open();
@@ -299,6 +314,43 @@ TEST_F(GlancerDialog, AnUnpluggedSensorTurnsItsRecordButtonOff) {
   record->SetCheck(BST_CHECKED);
   Dlg().OnLiveTimer();
   EXPECT_EQ(record->GetCheck(), BST_CHECKED) << "a forced channel is active";
+}
+
+// Force Channels, Auto Zero and Reset Offsets reach every channel of the
+// control, and only while connected; Connect applies the two boxes as they
+// stand. A forced channel without its sensor keeps showing its values.
+TEST_F(GlancerDialog, TheChannelCommandsReachEveryChannelWhileConnected) {
+  AddEncoder(*live, 3);
+  Open();
+  Toggle(CGlancerDlg::kForceChannels, true);
+  Toggle(CGlancerDlg::kAutoZero, true);
+  for (const auto& channel : live->channels) {
+    EXPECT_EQ(channel.forced, 0) << "nothing reaches the control before Connect";
+    EXPECT_EQ(channel.autoZero, 0.0f);
+  }
+  ASSERT_TRUE(Connect());
+  for (const auto& channel : live->channels) {
+    EXPECT_EQ(channel.forced, 1) << "channel " << channel.handle;
+    EXPECT_EQ(channel.autoZero, 1.0f) << "channel " << channel.handle;
+  }
+  live->channels[2].connected = 0;
+  Queue(2, 26, 3.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kRaw, 2), u" 3") << "a forced channel keeps its values";
+
+  Toggle(CGlancerDlg::kForceChannels, false);
+  Toggle(CGlancerDlg::kAutoZero, false);
+  for (const auto& channel : live->channels) {
+    EXPECT_EQ(channel.forced, 0) << "channel " << channel.handle;
+    EXPECT_EQ(channel.autoZero, 0.0f) << "channel " << channel.handle;
+  }
+  Queue(2, 26, 3.0f);
+  Dlg().OnLiveTimer();
+  EXPECT_EQ(Cell(kRaw, 2), u"") << "an unforced channel without its sensor shows nothing";
+
+  for (auto& channel : live->channels) channel.offset = 5.0f;
+  Click(CGlancerDlg::kResetOffsets);
+  for (const auto& channel : live->channels) EXPECT_EQ(channel.offset, 0.0f) << "channel " << channel.handle;
 }
 
 TEST_F(GlancerDialog, TheHiddenImpedanceWindowCallsNothing) {
