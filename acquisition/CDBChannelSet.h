@@ -74,7 +74,9 @@ class CDBChannelSet : public CChannelSet, public ISessionChannelSet {
   uint8_t HasOutputType4() const { return hasOutputType4; }
   uint8_t HasHeartRespirationChannel() const { return hasHeartRespiration; }
   uint8_t HasReactionTimeChannel() const { return hasReactionTime; }
-  void SetStoredSessionMode(bool on) { skipVirtualChannels = on ? 1 : 0; }
+  // A stored session shown through the devices' playback: no virtual
+  // channels are loaded and the session time is the fixed time.
+  void SetStoredSessionMode(bool on) { skipVirtualChannels = fixedTimeMode = on ? 1 : 0; }
 
   // 0 created and mapped, 1 a file is mapped already, 2 the file, 3 the
   // mapping, 4 the view could not be made (systemError and systemMessage

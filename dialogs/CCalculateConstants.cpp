@@ -171,8 +171,10 @@ void CCalculateConstants::EditDesiredValue(int row) {
     return;
   }
   list_.SetItemText(row, kDesiredColumn, input.m_strText);
+  // A row whose desired value was cleared (unchecked at a calculation) has
+  // no value its threshold was found for: a new one is searched afresh.
   const DWORD_PTR data = list_.GetItemData(row);
-  if ((data & kCalculatedMark) && !before.IsEmpty() && StringToDouble(before) != desired)
+  if ((data & kCalculatedMark) && (before.IsEmpty() || StringToDouble(before) != desired))
     list_.SetItemData(row, LOWORD(data));
 }
 

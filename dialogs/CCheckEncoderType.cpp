@@ -241,6 +241,8 @@ void CCheckEncoderType::OnOK() {
   if (CADORecordset::OpenTableChecked(&row, false)) {
     const bool ask = doNotShow_.GetCheck() != BST_CHECKED;
     row.ShowVerificationOnStart = ask;
+    // The preferences show (and store again) the same choice.
+    GlobalOptions.ShowVerificationOnStart = ask ? 1 : 0;
     session.confirmEncoderTypes = ask;
     row.NumberOfEncoders = session.sessionEncoderCount;
     row.EncoderProtocolID = g_nCurrentEncoderProtocol;

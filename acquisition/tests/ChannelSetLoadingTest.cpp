@@ -263,6 +263,19 @@ TEST_F(ChannelSetLoading, FilesThatCannotBeReadAreTold) {
   EXPECT_EQ(texts[3], std::u16string(LoadLangString(189).GetString()) + u"QZRUnit.dat");
 }
 
+TEST_F(ChannelSetLoading, AStoredSessionLoadsNoVirtualChannelsAndTellsTheFixedTime) {
+  AddVirtual({.number = 101});
+  StampFiles();
+  CDBChannelSet set;
+  set.fixedTime = 12.5;
+  set.SetStoredSessionMode(true);
+  EXPECT_TRUE(set.LoadChannels(setPath, false));
+  EXPECT_EQ(set.VirtualCount(), 0u);
+  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 12.5);
+  set.SetStoredSessionMode(false);
+  EXPECT_DOUBLE_EQ(set.GetSessionTime(), 0.0);
+}
+
 TEST_F(ChannelSetLoading, AReplayTakesTheRecordingsBlockRateAndNeedsOne) {
   CDBChannelSet set;
   set.mode = acq::kModePacedReplay;

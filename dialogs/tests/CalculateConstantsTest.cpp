@@ -8,6 +8,7 @@
 #include "DialogTestSupport.h"
 #include "ScrollRepaint.h"
 #include "acquisition/tests/ChannelSetFiles.h"
+#include "datafiles/Formatting.h"
 #include "datafiles/RecordLoops.h"
 #include "db/ProgramObjects.h"
 #include "dialogs/CCalculateConstants.h"
@@ -72,10 +73,10 @@ class CalculateConstants : public acqtest::ChannelSetFilesTest {
     shown = responder.Requests().size();
     return dialog.DoModal();
   }
-  static void Check(HWND hwnd, int row) {
+  static void Check(HWND hwnd, int row, bool checked = true) {
     LVITEM item{};
     item.stateMask = LVIS_STATEIMAGEMASK;
-    item.state = INDEXTOSTATEIMAGEMASK(2);
+    item.state = INDEXTOSTATEIMAGEMASK(checked ? 2 : 1);
     ::SendDlgItemMessage(hwnd, CCalculateConstants::kListId, LVM_SETITEMSTATE, WPARAM(row), LPARAM(&item));
   }
   void Desire(HWND hwnd, int row, const char16_t* value) {
@@ -163,6 +164,23 @@ TEST_F(CalculateConstants, CancelPutsBackTheThresholdsTheSearchesSet) {
   EXPECT_FLOAT_EQ(script.thresholds[101], 10.0f);
   EXPECT_FLOAT_EQ(StoredThresholds().at(101), 10.0f) << "the working copy is not touched";
   EXPECT_EQ(script.reprocessed, searched + 1);
+}
+
+TEST_F(CalculateConstants, ARowCheckedAgainIsSearchedForItsNewDesiredValue) {
+  Run([&](HWND hwnd) {
+    Check(hwnd, 0);
+    Desire(hwnd, 0, u"30");
+    Click(hwnd, CCalculateConstants::kCalculateId);
+    ASSERT_EQ(RowText(hwnd, CCalculateConstants::kListId, 0, CCalculateConstants::kFinalColumn), u"30.125");
+    Check(hwnd, 0, false);
+    Click(hwnd, CCalculateConstants::kCalculateId);  // clears the unchecked row's desired value
+    Check(hwnd, 0);
+    Desire(hwnd, 0, u"20");
+    Click(hwnd, CCalculateConstants::kCalculateId);
+    const double output = StringToDouble(
+        CString(RowText(hwnd, CCalculateConstants::kListId, 0, CCalculateConstants::kFinalColumn).c_str()));
+    EXPECT_NEAR(output, 20.0, 0.1);
+  });
 }
 
 TEST_F(CalculateConstants, CalculatingWithoutADesiredValueOrAnyRowIsRefused) {

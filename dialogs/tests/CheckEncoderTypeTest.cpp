@@ -68,6 +68,7 @@ class CheckEncoderType : public acqtest::ChannelSetFilesTest {
     session.encoderModelIds = {};
     for (CString& serial : g_strEncoderSerialNumbers) serial.Empty();
     session.confirmEncoderTypes = true;
+    GlobalOptions.ShowVerificationOnStart = 1;
     TakeDeviceConfiguration(TChannelSetFileInfo{});
     ChannelSetFilesTest::TearDown();
   }
@@ -130,6 +131,7 @@ TEST_F(CheckEncoderType, FromTheMenuTheChoiceIsStoredAndAbsentEncodersGetMinusOn
   const StoredRow row = Stored();
   EXPECT_FALSE(row.showOnStart);
   EXPECT_FALSE(acq::Acquisition().m_values.confirmEncoderTypes);
+  EXPECT_EQ(GlobalOptions.ShowVerificationOnStart, 0) << "the preference is turned off too";
   EXPECT_EQ(row.encoders, 2);
   EXPECT_EQ(row.protocol, 3);
   EXPECT_EQ(row.setModel, 2);
