@@ -306,10 +306,7 @@ SpacedWave RWaveSpaced(TPrivateData5& s, const RWaveSizes& sizes, float x, int32
   wave.index = RWaveStep(s, sizes, x, index);
   if (wave.index < 0) return wave;
   wave.spacing = wave.index - s.previousEvent;
-  if (wave.spacing <= shortest) {
-    wave.index = -1;
-    return wave;
-  }
+  if (wave.spacing <= shortest) return wave;
   wave.counted = wave.spacing < longest;
   s.previousEvent = wave.index;
   return wave;

@@ -29,7 +29,7 @@ void RWaveRestart(TPrivateData5& state);
 // becomes the previous event; it counts when it is also less than `longest`
 // after it. `spacing` is its distance from the event before.
 struct SpacedWave {
-  int32_t index = -1;
+  int32_t index = -1;  // of the confirmed wave, counted or not; -1 when none
   int32_t spacing = 0;
   bool counted = false;
   bool downward = false;  // confirmed at this sample rather than at its peak
