@@ -25,7 +25,8 @@ int32_t RWaveStep(TPrivateData5& state, const RWaveSizes& sizes, float x, int32_
 // Starts the detector over (empty buffer, nothing armed).
 void RWaveRestart(TPrivateData5& state);
 
-// A confirmed wave more than `shortest` samples after the previous event
+// Feeds a sample that is not missing (a held one as the last valid one). A
+// confirmed wave more than `shortest` samples after the previous event
 // becomes the previous event; it counts when it is also less than `longest`
 // after it. `spacing` is its distance from the event before.
 struct SpacedWave {
