@@ -106,6 +106,8 @@ int AreaBelowCurve(const VclCall& call) {
       case kSlidingWindow: out = SlidingWindow(s, area, windowLength, settings.Option); break;
       default:
         s.areaTotal += area;
+        // The gate's opening keeps the total reached there.
+        if (GateOpens(s, call.Second(i))) s.latchedTotal = s.areaTotal;
         out = float(s.areaTotal);
         break;
     }

@@ -4,6 +4,7 @@
 #include "vcl/Algorithms.h"
 #include "vcl/StateAcquisition.h"
 #include "vcl/TPrivateData9.h"
+#include "vcl/TwoInputs.h"
 
 #include "signal/Analysis.h"
 
@@ -170,14 +171,16 @@ bool ChunkUsable(const VclCall& call, uint32_t start, uint32_t end) {
 }
 
 // Appends a chunk to both rings and stores every segment it completes;
-// answers whether one was completed.
+// answers whether one was completed. A held sample enters as its input's
+// last valid one, not as the marker.
 bool AppendChunk(TPrivateData9& s, const CoherenceShape& shape, CoherenceMode mode, const VclCall& call, uint32_t start,
                  uint32_t end) {
   const int32_t size = int32_t(s.ring1.size());
   bool newSegment = false;
   for (uint32_t i = start; i < end; ++i) {
-    s.ring1[size_t(s.writePosition)] = call.input1[i];
-    s.ring2[size_t(s.writePosition)] = call.Second(i);
+    UpdateHeldInputs(s, call.input1[i], call.Second(i));
+    s.ring1[size_t(s.writePosition)] = s.heldInput1;
+    s.ring2[size_t(s.writePosition)] = s.heldInput2;
     s.writePosition = (s.writePosition + 1) % size;
     if (++s.available < shape.n) continue;
     CopySegment(s.ring1, s.segmentStart, s.x1);

@@ -303,13 +303,13 @@ SpacedWave RWaveSpaced(TPrivateData5& s, const RWaveSizes& sizes, float x, int32
                        int32_t longest) {
   SpacedWave wave;
   wave.downward = s.wave < 0;  // only an armed wave is confirmed
-  wave.index = RWaveStep(s, sizes, x, index);
+  // A held sample repeats the last valid one; its marker would be a steep
+  // edge of its own.
+  if (IsValid(x)) s.heldInput1 = x;
+  wave.index = RWaveStep(s, sizes, s.heldInput1, index);
   if (wave.index < 0) return wave;
   wave.spacing = wave.index - s.previousEvent;
-  if (wave.spacing <= shortest) {
-    wave.index = -1;
-    return wave;
-  }
+  if (wave.spacing <= shortest) return wave;
   wave.counted = wave.spacing < longest;
   s.previousEvent = wave.index;
   return wave;

@@ -25,11 +25,12 @@ int32_t RWaveStep(TPrivateData5& state, const RWaveSizes& sizes, float x, int32_
 // Starts the detector over (empty buffer, nothing armed).
 void RWaveRestart(TPrivateData5& state);
 
-// A confirmed wave more than `shortest` samples after the previous event
+// Feeds a sample that is not missing (a held one as the last valid one). A
+// confirmed wave more than `shortest` samples after the previous event
 // becomes the previous event; it counts when it is also less than `longest`
 // after it. `spacing` is its distance from the event before.
 struct SpacedWave {
-  int32_t index = -1;
+  int32_t index = -1;  // of the confirmed wave, counted or not; -1 when none
   int32_t spacing = 0;
   bool counted = false;
   bool downward = false;  // confirmed at this sample rather than at its peak

@@ -60,11 +60,15 @@ bool Start(TPrivateData12& s, const VclCall& call, int32_t n) {
   return true;
 }
 
+// A held sample repeats the last valid one: the marker itself would enter
+// the window as a spike of 5e37 and swamp the spectrum and the matrix.
 void StoreSamples(TPrivateData12& s, const VclCall& call) {
   const int64_t size = int64_t(s.ring.size());
   for (uint32_t i = 0; i < call.length1; ++i) {
-    if (IsMissing(call.input1[i])) continue;
-    s.ring[size_t(s.written % size)] = call.input1[i];
+    const float x = call.input1[i];
+    if (IsMissing(x)) continue;
+    if (IsValid(x)) s.heldInput1 = x;
+    s.ring[size_t(s.written % size)] = s.heldInput1;
     ++s.written;
   }
 }

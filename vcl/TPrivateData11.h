@@ -7,6 +7,8 @@
 #include "vcl/TPrivateData.h"
 #include "vcl/ZScoreLibrary.h"
 
+#include <array>
+
 class TPrivateData11 : public TPrivateData {
  public:
   TPrivateData11() { TPrivateData11::Init(); }
@@ -14,6 +16,7 @@ class TPrivateData11 : public TPrivateData {
   void Init() override {
     TPrivateData::Init();
     ready = false;
+    heldSamples.fill(0.0f);
   }
 
   void EndSession() {
@@ -31,4 +34,6 @@ class TPrivateData11 : public TPrivateData {
   // failed must not call the entry it never found, and must not silence
   // the others.
   bool ready;
+  // The last valid sample of each channel, which a held sample repeats.
+  std::array<float, 4> heldSamples;
 };

@@ -33,6 +33,9 @@ void EdgePulse(const VclCall& call, TPrivateData& state) {
 void PeriodicPulse(const VclCall& call, TPrivateData& state, bool fresh) {
   const double period = call.settings->TimePeriod;
   const double start = Library().previousTime;
+  // Position times such as 2.3 - 1.3 come out a hair below the period they
+  // span; a thousandth of a sample keeps the pulse on its own sample.
+  const double slack = call.rate ? 1e-3 / call.rate : 0.0;
   if (fresh) state.time = start;
   for (uint32_t i = 0; i < call.length1; ++i) {
     const float x = call.input1[i];
@@ -48,7 +51,7 @@ void PeriodicPulse(const VclCall& call, TPrivateData& state, bool fresh) {
       state.time = t;
       continue;
     }
-    const bool due = t - state.time >= period;
+    const bool due = t - state.time >= period - slack;
     call.output[i] = Boolean(due);
     if (due) {
       state.time = t;

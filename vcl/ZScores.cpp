@@ -75,6 +75,16 @@ void PositionSamples(const VclCall& call, const ZScoreLayout& layout, uint32_t i
   samples[3] = call.Second(half + i);
 }
 
+// The library is fed EEG values: a held sample goes in as its channel's
+// last valid one, never as the marker.
+void HoldSamples(TPrivateData11& s, const ZScoreLayout& layout, float* samples) {
+  for (int c = 0; c < layout.channels; ++c) {
+    float& held = s.heldSamples[size_t(c)];
+    if (IsValid(samples[c])) held = samples[c];
+    else samples[c] = held;
+  }
+}
+
 }  // namespace
 
 int ZScores(const VclCall& call) {
@@ -104,6 +114,7 @@ int ZScores(const VclCall& call) {
   }
   for (uint32_t i = 0; i < positions; ++i) {
     PositionSamples(call, layout, i, samples);
+    HoldSamples(s, layout, samples);
     if (arrays.Compute(s.compute, s.session, samples) < 0) return noData(kInvalidSettings);
   }
   s.sampleCount += int32_t(positions);

@@ -90,6 +90,19 @@ TEST(CycleDetectorsTest, RWavesCountOnlyWithinTheSpacing) {
   }
 }
 
+// A held sample repeats the last valid one: it is no steep edge, and the
+// last wave stays the event.
+TEST(CycleDetectorsTest, RWaveHeldSampleIsNoWave) {
+  SetPrevTime(0.0);
+  Channel channel(55);
+  channel.settings.Coefficient1 = 300;
+  channel.settings.Coefficient2 = 2000;
+  std::vector<float> x = Spikes({100, 300}, 700);
+  x[500] = H;
+  const std::vector<float> out = channel.Run(x);
+  EXPECT_EQ(out.back(), float(300 / 256.0));
+}
+
 // The session jumps to 100 s while the channel's sample counter stands at
 // 256: an upward wave keeps the time of its peak's sample, a downward one
 // takes the time of the call's position that confirms it.

@@ -310,6 +310,34 @@ TEST(HeartBeatsTest, SimpleEkgDetectorMeasuresRWaveSpacing) {
   EXPECT_EQ(channel.result(), 0);
 }
 
+// A wave confirmed after the last interval that gives none (too close to its
+// predecessor, or too far from it) leaves the interval pending: with Option
+// set the samples after it have no data until the next interval.
+TEST(HeartBeatsTest, SimpleEkgDetectorMarksAWaveWithoutAnInterval) {
+  struct Example {
+    const char* name;
+    size_t extra;  // R peak between the third and the fourth regular one
+    uint8_t option;
+    float between;  // output between the extra wave and the next interval
+  };
+  const size_t first = 100, spacing = 205, third = first + 2 * spacing, fourth = third + spacing;
+  for (const Example& e : {Example{"too close, Option set", third + 60, 1, N},
+                           Example{"too close, Option clear", third + 60, 0, H},
+                           Example{"no extra wave", 0, 1, H}}) {
+    Channel channel(84);
+    BeatSettings(channel.settings);
+    channel.settings.Option = e.option;
+    std::vector<size_t> peaks{first, first + spacing, third, fourth, fourth + spacing};
+    if (e.extra) peaks.push_back(e.extra);
+    const std::vector<float> out = InBlocks(channel, Ekg(fourth + spacing + 64, peaks));
+    const std::vector<size_t> beats = ValuePositions(out);
+    ASSERT_EQ(beats.size(), 4u) << e.name;
+    EXPECT_EQ(out[beats[1] + 1], H) << e.name;
+    EXPECT_EQ(out[beats[2] - 1], e.between) << e.name;
+    EXPECT_EQ(out[beats[2]], kEkgInterval) << e.name;
+  }
+}
+
 }  // namespace
 }  // namespace vcl_test
 

@@ -101,9 +101,15 @@ std::vector<float> Noise(size_t n, unsigned seed) {
   return x;
 }
 
+// Input 2 is input 1, but where input 1 repeats a sample input 2 holds it:
+// a held sample stands for the last valid one.
 TEST(SpectraTest, CoherenceOfAChannelWithItself) {
   SetProcessingPollRate(16);
-  const std::vector<float> x = Noise(256 * 8, 7);
+  std::vector<float> x = Noise(256 * 8, 7);
+  const size_t repeated = 1500;
+  x[repeated] = x[repeated - 1];
+  std::vector<float> second = x;
+  second[repeated] = H;
   struct Expect {
     uint32_t algorithm;
     float value;
@@ -117,12 +123,12 @@ TEST(SpectraTest, CoherenceOfAChannelWithItself) {
     const size_t outputs = e.algorithm == 47 ? 64 : 4;
     // T = 4 s: L = 4 x 256 / 64 - 3 = 13 segments, complete after 1024 samples.
     for (size_t b = 0; b < 63; ++b) {
-      const std::vector<float> early = channel.Run(Block(x, b, 16), Block(x, b, 16), outputs);
+      const std::vector<float> early = channel.Run(Block(x, b, 16), Block(second, b, 16), outputs);
       ASSERT_EQ(channel.result(), 3) << e.algorithm << " block " << b;
       ExpectSamples(early, std::vector<float>(outputs, 0.0f), "before L segments");
     }
     for (size_t b = 63; b < 128; ++b) {
-      const std::vector<float> out = channel.Run(Block(x, b, 16), Block(x, b, 16), outputs);
+      const std::vector<float> out = channel.Run(Block(x, b, 16), Block(second, b, 16), outputs);
       ASSERT_EQ(channel.result(), 0) << e.algorithm << " block " << b;
       for (size_t k = e.algorithm == 47 ? 1 : 0; k < outputs; ++k)
         EXPECT_NEAR(out[k], e.value, 1e-4f * (1 + e.value)) << e.algorithm << " output " << k;

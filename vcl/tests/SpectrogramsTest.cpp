@@ -149,13 +149,17 @@ TEST(SpectrogramsTest, TimePeriodOtherThanOneOrTwoSecondsIsInvalid) {
 
 // A 10 Hz sine through each spectrogram at 256 per second, 16 samples per
 // call (poll rate 16): the first frame after one second, then the layout.
+// One sample of the second second is a held one: it repeats the sample
+// before it.
 TEST(SpectrogramsTest, FramesOfATenHertzSine) {
   struct Peak {
     uint32_t algorithm;
     int32_t row;  // 10 Hz at rate / (2 x FrequencyRows) per row
   };
   SetProcessingPollRate(16);
-  const std::vector<float> x = SpectrogramSine(256 * 3, 10, 256);
+  const size_t held = 300;
+  std::vector<float> x = SpectrogramSine(256 * 3, 10, 256);
+  x[held] = H;
   for (const Peak p : {Peak{67, 10}, Peak{68, 10}, Peak{69, 10}, Peak{70, 20}}) {
     const int32_t channelNumber = int32_t(200 + p.algorithm);
     SetCurrentVCNumber(channelNumber);
@@ -180,6 +184,7 @@ TEST(SpectrogramsTest, FramesOfATenHertzSine) {
     // Raw window: the newest 256 samples, oldest first.
     EXPECT_EQ(out[0], x[256]) << p.algorithm;
     EXPECT_EQ(out[255], x[511]) << p.algorithm;
+    EXPECT_EQ(out[held - 256], x[held - 1]) << p.algorithm << ": the held sample";
     // Amplitude spectrum: 1 Hz bins.
     const auto spectrum = out.begin() + window;
     EXPECT_EQ(std::max_element(spectrum, spectrum + bins) - spectrum, 10) << p.algorithm;

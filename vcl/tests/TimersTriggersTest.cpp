@@ -27,12 +27,29 @@ TEST(TimersTriggersTest, WorkedExamples) {
   });
 }
 
+// At 10 samples per second a period of one second is ten positions, from
+// the last pulse or from the last position that was false.
 TEST(TimersTriggersTest, PeriodicImpulseEverySecond) {
   SetPrevTime(0.0);
-  Channel pulse(9, 10);
-  pulse.settings.TimePeriod = 1.0f;
-  const std::vector<float> out = pulse.Run(Repeat(100, 31));
-  for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], i > 0 && i % 10 == 0 ? 100.0f : 0.0f) << i;
+  struct Example {
+    const char* name;
+    size_t falseAt;  // 0: always true
+    std::vector<size_t> pulses;
+  };
+  for (const Example& e : {Example{"always true", 0, {10, 20, 30}},
+                           Example{"false at 13 restarts the period there", 13, {10, 23, 33}}}) {
+    Channel pulse(9, 10);
+    pulse.settings.TimePeriod = 1.0f;
+    std::vector<float> x = Repeat(100, 36);
+    if (e.falseAt) x[e.falseAt] = 0;
+    const std::vector<float> out = pulse.Run(x);
+    std::vector<size_t> pulses;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (out[i] == 100.0f) pulses.push_back(i);
+      else EXPECT_EQ(out[i], 0.0f) << e.name << " at " << i;
+    }
+    EXPECT_EQ(pulses, e.pulses) << e.name;
+  }
 }
 
 TEST(TimersTriggersTest, TimerRunsFromStartToStop) {

@@ -127,6 +127,9 @@ TEST(ZScoresTest, FourChannelsFeedHalfTheirLengthInPositions) {
   EXPECT_EQ(out[0], 128.0f) << "16 positions a call";
   EXPECT_EQ(out[1], 4321.0f) << "channels 1 to 4";
   EXPECT_EQ(out[247], 647.0f);
+  b[31] = H;
+  out = channel.Run(a, b, 248);
+  EXPECT_EQ(out[1], 4321.0f) << "a held sample repeats its channel's last valid one";
   b[31] = N;
   out = channel.Run(a, b, 248);
   EXPECT_EQ(out, std::vector<float>(248, N)) << "channel 4 is read";
