@@ -223,8 +223,6 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
   if (family == kScriptFamily)
     events = ReadRecordedEventTimes(RecordedTupleLong,
                                     CardBridge().GetRecordedTupleFloat(kTickRateTuple, 0), SessionLength);
-  const CString fileName =
-      openSession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
 
   // A transcription that failed would leave the previous session's file to
   // be filed as this one: it is checked, and the file never outlives the
@@ -255,6 +253,11 @@ bool CCompactFlash::DownloadOneSession(const CString& master) {
   if (!fullSaving) fullSaving = !CompressSessionFolder(*this, folder);
 
   if (!RecordLastSession(m_hWnd, chosen.m_dtCardSessionDate)) return false;
+  // Named after the conversion: a recording that stopped before its script
+  // ended and was kept as an open session is filed under its channel set,
+  // which is what the browser looks for beside an open session.
+  const CString fileName =
+      openSession ? Program().m_strCurrentChannelSetFile : Program().m_strCurrentScriptFile;
   AddDownloadedSessionRow(chosen.m_dtCardSessionDate, fileName, static_cast<float>(duration), fullSaving, openSession);
   ShowInfoMessageId(m_hWnd, kTextDownloadDone);
   return true;

@@ -524,15 +524,13 @@ void CVideoList::DrawOverlays(HDC dc, int row) {
     CRect icon;
     GetItemRect(row, &icon, LVIR_ICON);
     const CPoint centre = icon.CenterPoint();
-    // Where the list put the thumbnail: centred on the icon's place.
-    const CPoint corner((icon.left + icon.right - kThumbnailWidth) / 2, (icon.top + icon.bottom - kThumbnailHeight) / 2);
     if (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) {
       DrawKeyed(dc, m_selectionMark, centre.x - kSelectionMarkSide / 2, centre.y - kSelectionMarkSide / 2,
                 kSelectionMarkSide, kSelectionMarkSide, RGB(255, 255, 255));
     }
     const TMediaItem* entry = EntryOfRow(row);
     if (entry != nullptr && entry->type == kMediaWebVideo)
-      DrawKeyed(dc, m_webVideoBadge, corner.x, corner.y, kThumbnailWidth, kThumbnailHeight, kWebVideoBadgeKey);
+      DrawKeyed(dc, m_webVideoBadge, icon.left, icon.top, kThumbnailWidth, kThumbnailHeight, kWebVideoBadgeKey);
   }
   DrawInsertMark(dc, row);
   if (!IconView()) return;

@@ -456,7 +456,9 @@ void CPDFBuilder::WriteFramedText(const CString& text, int x, int width, bool ad
       Line(right, static_cast<float>(boxTop), right, static_cast<float>(lineTop), m_lineColour);
       NewPage();
       onPage = 0;
-      boxTop = m_y;
+      // The sides go on half a line below the page's head, where the box's
+      // top edge would stand.
+      boxTop = m_y + half;
       lineTop = m_y + m_lineHeight;
     }
     SetFontStyle(boldFirstLine && index == 0 ? 1 : bold, italic);

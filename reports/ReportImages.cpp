@@ -86,8 +86,8 @@ CString SaveClipboardImage(const CString& folder, const CString& subfolder, bool
   }
   CloseClipboard();
   PumpWaitingMessages();
-  // The chart that put the bitmap there gets a moment before it is asked
-  // for the next one.
-  Sleep(kSettleMs);
+  // The chart that put a bitmap there gets a moment before it is asked for
+  // the next one; an empty clipboard has no chart to wait for.
+  if (bitmap) Sleep(kSettleMs);
   return path;
 }

@@ -342,25 +342,42 @@ TEST_F(CardImportTest, TheImportAfterTheScriptsChoiceStillAsksBeforeUpgrading) {
   EXPECT_FALSE(g_bSessionStartPending);
 }
 
-// A script longer than the recording asks 871: Yes files the recording as
-// an open session of the channel set, No files nothing.
-TEST_F(CardImportTest, AScriptLongerThanTheRecordingIsFiledAsAnOpenSessionOnYes) {
-  for (const INT_PTR answer : {IDNO, IDYES}) {
-    SCOPED_TRACE(answer == IDYES ? "yes" : "no");
-    sim::SessionShape scripted = CardShape(kCardScriptProtocol, 5 * 256);
-    scripted.script = {{2, {10000}}};
-    ASSERT_NO_FATAL_FAILURE(UseCard({scripted}));
+// A recording that ends before its script asks 871, whether the script is
+// longer than the length the card lists or the recorder stopped short of
+// that length (the conversion finds it): Yes files the recording as an
+// open session of the channel set, No files nothing.
+TEST_F(CardImportTest, ARecordingShorterThanItsScriptIsFiledAsAnOpenSessionOnYes) {
+  sim::SessionShape longScript = CardShape(kCardScriptProtocol, 5 * 256);
+  longScript.script = {{2, {10000}}};
+  sim::SessionShape stoppedShort = CardShape(kCardScriptProtocol, 20 * 256);
+  stoppedShort.script = {{1, {10000}}};
+  stoppedShort.recordedTicks = 5 * 256;
+  const struct {
+    const char* name;
+    sim::SessionShape shape;
+    INT_PTR answer;
+    int refusals;  // 718 after the answer
+    double seconds;
+  } cases[] = {{"script longer, no", longScript, IDNO, 0, 0},
+               {"script longer, yes", longScript, IDYES, 0, sim::ShapedSessionSeconds(longScript)},
+               {"stopped short, no", stoppedShort, IDNO, 1, 0},
+               {"stopped short, yes", stoppedShort, IDYES, 0, 5.0}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ASSERT_NO_FATAL_FAILURE(UseCard({test.shape}));
     const int askedBefore = Count(CardText(871));
-    responder.OnMessageBox(CardText(871), answer, 1);
+    const int refusedBefore = Count(CardText(718));
+    responder.OnMessageBox(CardText(871), test.answer, 1);
+    responder.OnMessageBox(CardText(718), IDOK, test.refusals);
     AnswerTheImport();
-    TakeRows({0}, answer == IDYES);
+    TakeRows({0}, test.answer == IDYES);
     SaveAs({CSaveSession::kFirstId});
     responder.OnMessageBox(CardText(780), IDOK);
     PressDownload();
     EXPECT_EQ(Count(CardText(871)), askedBefore + 1) << Asked();
-    EXPECT_EQ(Count(CardText(718)), 0) << Asked();
+    EXPECT_EQ(Count(CardText(718)), refusedBefore + test.refusals) << Asked();
     const std::map<int, CardSessionRow> rows = Rows();
-    if (answer == IDNO) {
+    if (test.answer == IDNO) {
       EXPECT_TRUE(rows.empty());
       EXPECT_FALSE(fs::exists(SessionFolder(1)));
       continue;
@@ -368,8 +385,11 @@ TEST_F(CardImportTest, AScriptLongerThanTheRecordingIsFiledAsAnOpenSessionOnYes)
     ASSERT_EQ(rows.size(), 1u) << Asked();
     EXPECT_EQ(rows.at(1).fileName, CString(_T("script.chs")));
     EXPECT_TRUE(rows.at(1).openSession);
-    EXPECT_NEAR(rows.at(1).duration, sim::ShapedSessionSeconds(scripted), 1.0 / 16);
+    EXPECT_NEAR(rows.at(1).duration, test.seconds, 1.0 / 16);
     EXPECT_EQ(Files(1), (std::set<std::string>{"Session.dat", "Settings.dat"}));
+    // The next case files its session as the first again.
+    fs::remove_all(SessionFolder(1));
+    ASSERT_TRUE(Program().m_dbClients.Execute(_T("DELETE FROM Sessions")));
   }
 }
 

@@ -102,6 +102,7 @@ RecordedSession ShapedSession(const SessionShape& shape) {
   t.Add<uint8_t>(QZR_TID_BY_CH_SENSID, 7).Add<uint8_t>(QZR_TID_BY_CH_SENSID, 9);
   AddScriptTuples(t, shape);
   AddUserEventTuples(t, shape);
+  if (shape.recordedTicks) t.Add<uint32_t>(QZR_TID_DW_G_SESSION_SIZE, *shape.recordedTicks);
 
   // Entry 1 takes a sample every `slowRatio` ticks from tick 0.
   session.stream.assign({'Q', 'Z', 'R', 'D', 'A', 'T', 'A', 0});

@@ -59,8 +59,9 @@ struct RecordedActivity {
 // The shape of a session beyond the typical one: the recording's year and
 // comment, the recorder's protocol code, the tick rate, how many ticks
 // input 2's channel waits between its samples, the client number, the
-// script's activities and the user event marks (ticks) the recorder lists
-// as tuples.
+// script's activities, the user event marks (ticks) the recorder lists
+// as tuples, and the ticks the recorder says it recorded when it stopped
+// short of its stream.
 struct SessionShape {
   uint32_t ticks = 0;
   uint16_t recordedYear = 2011;
@@ -74,6 +75,7 @@ struct SessionShape {
   std::vector<uint32_t> eventTicks;
   std::vector<RecordedActivity> script;
   std::vector<uint32_t> userEvents;
+  std::optional<uint32_t> recordedTicks;  // none: no tuple, the stream's ticks count
 };
 RecordedSession ShapedSession(const SessionShape& shape);
 

@@ -238,14 +238,15 @@ TEST_F(VideoListTest, PictureViewMarksSelectionWebVideosShadowsAndTheInsertMark)
     CRect icon;
     list.GetItemRect(row, &icon, LVIR_ICON);
     const CPoint centre = icon.CenterPoint();
-    const CPoint corner((icon.left + icon.right - 196) / 2, (icon.top + icon.bottom - 109) / 2);
+    const CPoint corner = icon.TopLeft();
     // The check mark's stroke, upright, on the selected row only.
     EXPECT_EQ(picture.At(centre + CPoint(-6, 16)), row == 0 ? RGB(0, 84, 200) : RGB(0, 0, 0)) << row;
     EXPECT_EQ(picture.At(centre + CPoint(-6, -16)), RGB(0, 0, 0)) << row;
-    // The badge in the thumbnail's top left corner, its key colour left out.
+    // The badge from the icon place's top left corner, which lies left of
+    // and above the centred thumbnail; its key colour left out.
     EXPECT_EQ(picture.At(corner + CPoint(3, 40)), RGB(210, 20, 20)) << row;
     EXPECT_EQ(picture.At(corner + CPoint(15, 15)), RGB(255, 255, 255)) << row;
-    EXPECT_EQ(picture.At(corner + CPoint(120, 60)), RGB(0, 0, 0)) << row;
+    EXPECT_EQ(picture.At(corner + CPoint(160, 60)), RGB(0, 0, 0)) << row;
     // The shadow's middle line, right and below.
     EXPECT_EQ(picture.At(centre + CPoint(100, 0)), RGB(130, 130, 130)) << row;
     EXPECT_EQ(picture.At(centre + CPoint(0, 56)), RGB(130, 130, 130)) << row;

@@ -1273,6 +1273,8 @@ TEST_F(ReportRendering, AHeadingNeverEndsAPage) {
 
 // A notes box goes on to the next page at the first line whose top is past
 // the body's end: a line whose top is still within it stays on its page.
+// There its sides begin half a line below the page's head, as they began
+// half a line below the box's start on the first page.
 TEST_F(ReportRendering, ANotesBoxBreaksAtTheFirstLineBeginningBelowTheBody) {
   QZRReports::CPDFBuilder pdf;
   pdf.BeginDocument(u"Informe", 10, 1, 0, {1252});
@@ -1292,6 +1294,22 @@ TEST_F(ReportRendering, ANotesBoxBreaksAtTheFirstLineBeginningBelowTheBody) {
   }
   EXPECT_EQ(first, 1);
   EXPECT_EQ(second, 2);
+  // The page's head ends two lines above where the box leaves the cursor
+  // (its one line there and the line after the box).
+  const int head = pdf.GetY() - 2 * line;
+  constexpr int kScale = 4;  // pixels per point
+  const fs::path png = folder / "notes-page2";
+  Run("pdftoppm -r " + std::to_string(72 * kScale) + " -png -singlefile -f 2 -l 2 '" + file.string() + "' '" +
+      png.string() + "' 2>/dev/null");
+  const PagePixels page(png.string() + ".png");
+  ASSERT_TRUE(page.Valid());
+  // The left side's first ink below the banner, which ends a line above the
+  // head; the side is drawn at x = 20 points.
+  int sideTop = -1;
+  for (int y = (head - line / 2) * kScale; y < (head + line) * kScale && sideTop < 0; ++y)
+    for (int x = 20 * kScale - 2; x <= 20 * kScale + 2; ++x)
+      if (!page.Near(x, y, 0xFFFFFF, 24)) sideTop = y;
+  EXPECT_NEAR(sideTop, (head + line / 2) * kScale, kScale) << "head at " << head << " pt, line " << line << " pt";
 }
 
 // libharu keeps an error until it is reset, so every later call would
