@@ -85,8 +85,8 @@ float* CVirtChannel::WithoutRejected(CChannel* input, float* samples, uint32_t c
 
 bool CVirtChannel::GatherInputs(Inputs& in, bool applyRejection) {
   acq::ComputationLibrary& library = acq::Computation();
-  in.none = algorithm == 94 || (algorithm == 95 && !input1);
-  if (!in.none) {
+  const bool takesNoInput = algorithm == 94 || (algorithm == 95 && !input1);
+  if (!takesNoInput) {
     if (!input1 || !input1->blockReady) {
       if (!input1 || (algorithm != 86 && algorithm != 100)) {
         blockReady = 0;
@@ -95,7 +95,7 @@ bool CVirtChannel::GatherInputs(Inputs& in, bool applyRejection) {
       blockReady = algorithm == 100 ? 1 : 0;
       const bool restartReady = privateData && acq::StateWord(*privateData, 8) != 0;
       if (set->currentTime != 0.0 && !restartReady) return false;
-      in.none = true;
+      in.withoutInput = true;
     } else {
       in.data1 = input1->Data();
       in.count1 = InputCount(input1);
@@ -191,7 +191,7 @@ void CVirtChannel::ComputeBlock(Inputs& in, int outLength, uint32_t outRate) {
       acq::StateWord(*source->privateData, 3) = acq::StateWord(*privateData, 3);
   }
   blockReady = result == 0 ? 1 : 0;
-  if (in.none && (!privateData || acq::StateWord(*privateData, 8) == 0)) return;
+  if (in.withoutInput && (!privateData || acq::StateWord(*privateData, 8) == 0)) return;
   if (settings) settings->SettingsChanged = 0;
   if (privateData && IsAnyOf(algorithm, {35, 36, 37, 38, 49, 58, 84, 102, 105})) {
     libraryValue = acq::StateWord(*privateData, 4);

@@ -165,6 +165,26 @@ TEST_F(VirtChannelComputeTest, InputLaterInTheListIsUsedWhileItHoldsAFullBlock) 
   EXPECT_FALSE(acq::IsValid(follower.currentValue));
 }
 
+// A channel without inputs (the epoch pacer) keeps its output as any other:
+// the set answers its value, and a step of several blocks repeats it over
+// the step's samples.
+TEST_F(VirtChannelComputeTest, ChannelWithoutInputsKeepsItsOutput) {
+  auto created = std::make_unique<CVirtChannel>(101, FakeComputation::kEpochMarker, -1, -1,
+                                                std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings()),
+                                                u"pacer", 0, 0);
+  CVirtChannel& pacer = *created;
+  ASSERT_TRUE(set.AddVirtChannel(created));
+  ASSERT_TRUE(pacer.AllocateBlockBuffer(1));
+  pacer.blocksThisStep = 3;
+
+  pacer.Compute(false);
+
+  float value = 0;
+  ASSERT_TRUE(set.GetCurrentValue(101, value, 0, 0));
+  EXPECT_FLOAT_EQ(value, library.epochValue);
+  EXPECT_EQ(std::vector<float>(pacer.data.begin(), pacer.data.begin() + 3), std::vector<float>(3, library.epochValue));
+}
+
 struct ThrowCase {
   const char* name;
   uint32_t algorithm;  // the failing channel's
