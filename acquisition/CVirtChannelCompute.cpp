@@ -28,6 +28,13 @@ bool IsStream(CChannel* input) {
   return !v || !v->IsFrameOutput();
 }
 
+// Where output sample i of n reads a stream input of `count` samples; a
+// frame input is handed whole at every sample, from its start.
+uint64_t StreamOffset(CChannel* input, uint32_t count, uint32_t i, uint32_t n) {
+  if (!IsStream(input)) return 0;
+  return count == n ? i : uint64_t(i) * count / n;
+}
+
 TPrivateData* StateOf(CChannel* channel) {
   CVirtChannel* v = AsVirtual(channel);
   return v ? v->privateData : nullptr;
@@ -263,9 +270,9 @@ void CVirtChannel::ComputeSamples(Inputs& in, uint32_t outRate) {
       validity[i] = i > 0 ? validity[i - 1] : heldValidity;
       continue;
     }
-    float* first = in.data1 ? in.data1 + (in.count1 == n ? i : uint64_t(i) * in.count1 / n) : nullptr;
+    float* first = in.data1 ? in.data1 + StreamOffset(input1, in.count1, i, n) : nullptr;
     float* second = in.data2;
-    if (second && !input2Constant) second += in.count2 == n ? i : uint64_t(i) * in.count2 / n;
+    if (second && !input2Constant) second += StreamOffset(input2, in.count2, i, n);
     library.SetPrevTime(time);
     int result = -1;
     try {

@@ -185,6 +185,23 @@ TEST_F(VirtChannelComputeTest, ChannelWithoutInputsKeepsItsOutput) {
   EXPECT_EQ(std::vector<float>(pacer.data.begin(), pacer.data.begin() + 3), std::vector<float>(3, library.epochValue));
 }
 
+// Computed sample by sample (statistics and exports), a channel whose input
+// is a frame hands the library that frame at every sample; only a stream
+// input moves on with the samples.
+TEST_F(VirtChannelComputeTest, SampleWiseChannelKeepsAFrameInputAtItsStart) {
+  CPhysChannel& signal = Input(1, 256);
+  CVirtChannel& bands = Virtual(101, FakeComputation::kBands, &signal);
+  CVirtChannel& sum = Virtual(102, FakeComputation::kSum, &bands);
+  sum.input2Constant = 1;
+  sum.outputRate = 64;  // four samples a block
+  bands.Compute(false);
+  ASSERT_EQ(bands.blockReady, 1);
+
+  sum.Compute(true);
+
+  EXPECT_EQ(std::vector<float>(sum.data.begin(), sum.data.begin() + 4), std::vector<float>(4, bands.data[0]));
+}
+
 struct ThrowCase {
   const char* name;
   uint32_t algorithm;  // the failing channel's
