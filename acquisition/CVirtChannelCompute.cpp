@@ -28,6 +28,13 @@ bool IsStream(CChannel* input) {
   return !v || !v->IsFrameOutput();
 }
 
+// Where output sample i of n reads a stream input of `count` samples; a
+// frame input is handed whole at every sample, from its start.
+uint64_t StreamOffset(CChannel* input, uint32_t count, uint32_t i, uint32_t n) {
+  if (!IsStream(input)) return 0;
+  return count == n ? i : uint64_t(i) * count / n;
+}
+
 TPrivateData* StateOf(CChannel* channel) {
   CVirtChannel* v = AsVirtual(channel);
   return v ? v->privateData : nullptr;
@@ -85,8 +92,8 @@ float* CVirtChannel::WithoutRejected(CChannel* input, float* samples, uint32_t c
 
 bool CVirtChannel::GatherInputs(Inputs& in, bool applyRejection) {
   acq::ComputationLibrary& library = acq::Computation();
-  in.none = algorithm == 94 || (algorithm == 95 && !input1);
-  if (!in.none) {
+  const bool takesNoInput = algorithm == 94 || (algorithm == 95 && !input1);
+  if (!takesNoInput) {
     if (!input1 || !input1->blockReady) {
       if (!input1 || (algorithm != 86 && algorithm != 100)) {
         blockReady = 0;
@@ -95,7 +102,7 @@ bool CVirtChannel::GatherInputs(Inputs& in, bool applyRejection) {
       blockReady = algorithm == 100 ? 1 : 0;
       const bool restartReady = privateData && acq::StateWord(*privateData, 8) != 0;
       if (set->currentTime != 0.0 && !restartReady) return false;
-      in.none = true;
+      in.withoutInput = true;
     } else {
       in.data1 = input1->Data();
       in.count1 = InputCount(input1);
@@ -191,7 +198,7 @@ void CVirtChannel::ComputeBlock(Inputs& in, int outLength, uint32_t outRate) {
       acq::StateWord(*source->privateData, 3) = acq::StateWord(*privateData, 3);
   }
   blockReady = result == 0 ? 1 : 0;
-  if (in.none && (!privateData || acq::StateWord(*privateData, 8) == 0)) return;
+  if (in.withoutInput && (!privateData || acq::StateWord(*privateData, 8) == 0)) return;
   if (settings) settings->SettingsChanged = 0;
   if (privateData && IsAnyOf(algorithm, {35, 36, 37, 38, 49, 58, 84, 102, 105})) {
     libraryValue = acq::StateWord(*privateData, 4);
@@ -263,9 +270,9 @@ void CVirtChannel::ComputeSamples(Inputs& in, uint32_t outRate) {
       validity[i] = i > 0 ? validity[i - 1] : heldValidity;
       continue;
     }
-    float* first = in.data1 ? in.data1 + (in.count1 == n ? i : uint64_t(i) * in.count1 / n) : nullptr;
+    float* first = in.data1 ? in.data1 + StreamOffset(input1, in.count1, i, n) : nullptr;
     float* second = in.data2;
-    if (second && !input2Constant) second += in.count2 == n ? i : uint64_t(i) * in.count2 / n;
+    if (second && !input2Constant) second += StreamOffset(input2, in.count2, i, n);
     library.SetPrevTime(time);
     int result = -1;
     try {

@@ -165,6 +165,43 @@ TEST_F(VirtChannelComputeTest, InputLaterInTheListIsUsedWhileItHoldsAFullBlock) 
   EXPECT_FALSE(acq::IsValid(follower.currentValue));
 }
 
+// A channel without inputs (the epoch pacer) keeps its output as any other:
+// the set answers its value, and a step of several blocks repeats it over
+// the step's samples.
+TEST_F(VirtChannelComputeTest, ChannelWithoutInputsKeepsItsOutput) {
+  auto created = std::make_unique<CVirtChannel>(101, FakeComputation::kEpochMarker, -1, -1,
+                                                std::make_unique<TVirtChannelSettings>(NewVirtChannelSettings()),
+                                                u"pacer", 0, 0);
+  CVirtChannel& pacer = *created;
+  ASSERT_TRUE(set.AddVirtChannel(created));
+  ASSERT_TRUE(pacer.AllocateBlockBuffer(1));
+  pacer.blocksThisStep = 3;
+
+  pacer.Compute(false);
+
+  float value = 0;
+  ASSERT_TRUE(set.GetCurrentValue(101, value, 0, 0));
+  EXPECT_FLOAT_EQ(value, library.epochValue);
+  EXPECT_EQ(std::vector<float>(pacer.data.begin(), pacer.data.begin() + 3), std::vector<float>(3, library.epochValue));
+}
+
+// Computed sample by sample (statistics and exports), a channel whose input
+// is a frame hands the library that frame at every sample; only a stream
+// input moves on with the samples.
+TEST_F(VirtChannelComputeTest, SampleWiseChannelKeepsAFrameInputAtItsStart) {
+  CPhysChannel& signal = Input(1, 256);
+  CVirtChannel& bands = Virtual(101, FakeComputation::kBands, &signal);
+  CVirtChannel& sum = Virtual(102, FakeComputation::kSum, &bands);
+  sum.input2Constant = 1;
+  sum.outputRate = 64;  // four samples a block
+  bands.Compute(false);
+  ASSERT_EQ(bands.blockReady, 1);
+
+  sum.Compute(true);
+
+  EXPECT_EQ(std::vector<float>(sum.data.begin(), sum.data.begin() + 4), std::vector<float>(4, bands.data[0]));
+}
+
 struct ThrowCase {
   const char* name;
   uint32_t algorithm;  // the failing channel's

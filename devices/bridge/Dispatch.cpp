@@ -176,6 +176,9 @@ int OpenEncoderSlot(BridgeOpenSlotBlock& block) {
     if (!state.Wearable().HasDevice(s)) return 1;
   } else if (!DispatchWireless()) {
     const bool byName = block.deviceName != nullptr;
+    // Marked here too: a slot table that FillEncoderInfo no longer fills
+    // (a balance platform was bound) must still read this device as named.
+    if (byName) slot.openedByName = true;
     if (byName && !state.live)
       if (const int result = OpenByName(block.deviceName); result != 0) return result;
     if (!live::FillEncoderInfo(byName)) return 3;

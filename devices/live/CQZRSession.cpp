@@ -193,9 +193,7 @@ CQZRSession::CQZRSession(const CQZRSession& other)
       m_special(other.m_special),
       m_serial(other.m_serial) {}
 
-CQZRSession::~CQZRSession() {
-  if (m_ownsFile && m_hFile && m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
-}
+CQZRSession::~CQZRSession() { ReleaseFile(); }
 
 void CQZRSession::Throw(const TCHAR* method, uint32_t code, DWORD systemError) const {
   throw CQZRAPI_Exception(GetClassName(), method, code, systemError);
@@ -229,7 +227,7 @@ void CQZRSession::Reset() {
 
 void CQZRSession::Open(const TCHAR* path) {
   constexpr const TCHAR* kMethod = u"Open(TCHAR*)";
-  Close();
+  ReleaseFile();
   m_fileName = path ? path : u"";
   const HANDLE file = CreateFile(m_fileName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) Throw(kMethod, QZRAPI_E_FILE_SYSTEM, GetLastError());
@@ -240,7 +238,7 @@ void CQZRSession::Open(const TCHAR* path) {
 }
 
 void CQZRSession::Open(HANDLE file, uint64_t position) {
-  Close();
+  ReleaseFile();
   m_fileName.clear();
   m_hFile = file;
   m_position = position;
@@ -293,7 +291,19 @@ void CQZRSession::IndexTuples() {
   }
 }
 
+// Closing a session that holds no file is the caller's mistake and is
+// reported as one; a borrowed file is only let go.
 void CQZRSession::Close() {
+  constexpr const TCHAR* kMethod = u"Close(void)";
+  if (!m_hFile || m_hFile == INVALID_HANDLE_VALUE) Throw(kMethod, QZRAPI_E_INTERNAL);
+  const bool closed = !m_ownsFile || CloseHandle(m_hFile);
+  const DWORD error = closed ? 0 : GetLastError();
+  m_hFile = nullptr;
+  m_ownsFile = false;
+  if (!closed) Throw(kMethod, QZRAPI_E_FILE_SYSTEM, error);
+}
+
+void CQZRSession::ReleaseFile() {
   if (m_ownsFile && m_hFile && m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
   m_hFile = nullptr;
   m_ownsFile = false;

@@ -131,6 +131,8 @@ class CQZRSession : public CQZRBase {
  private:
   [[noreturn]] void Throw(const TCHAR* method, uint32_t code, DWORD systemError = 0) const;
   void Reset();
+  // Lets go of the file before another is opened, without Close's checks.
+  void ReleaseFile();
   void IndexTuples();
   const T_TupleHead* Required(uint16_t id, uint32_t occurrence, const TCHAR* method) const;
   T_CIT_Entry ReadEntry(uint32_t position) const;

@@ -343,4 +343,47 @@ TEST(ZentrThroughTheLiveControl, SerialDeviceDeliversConvertedBlocks) {
   io::SetComPortPath(3, "");
 }
 
+// A balance platform leaves the encoder slots as its session filled them;
+// an encoder opened by name in a later session still marks its slot as
+// opened by name, so its reads wait for the whole count asked.
+TEST_F(TwoEncoders, AnEncoderOpenedByNameAfterABalanceSessionWaitsForItsSamples) {
+  sim::ZentrStream stream(sim::ZentrSettings{});
+  sim::PtyEncoderServer server(stream);
+  ASSERT_TRUE(server.Start());
+  io::SetComPortPath(3, server.SlavePath());
+  {
+    LoadedBridge bridge;
+    ASSERT_TRUE(bridge.Ready());
+    ASSERT_TRUE(bridge.table.OpenDevices(kBridgeFamilyAutodetect));
+    BridgeOpenSlotBlock scanned{1, -1, 0x3FF, 1, 0, 0, 0, nullptr};
+    ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &scanned), 0);
+    BridgeOpenSlotBlock platform{5, -1, 0, 1, 0, 0, 0, nullptr};
+    ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &platform), 0);
+    bridge.table.CloseDevices();
+
+    BridgeOpenSlotBlock named{1, -1, 0x7F, 1, 0, 0, 0, u"COM3"};
+    ASSERT_EQ(bridge.api(0, kBridgeOpenEncoderSlot, &named), 0);
+    const int slot = named.deviceSlot;
+    ASSERT_EQ(bridge.Call(slot, kBridgeResetChannelMap), 0);
+    BridgeWord connect[kBridgeWordCount] = {11, 0, 0, bridge::MapSensorTypeToCode(4), -1, 0};
+    ASSERT_EQ(bridge.Call(slot, kBridgeConnectChannel, connect), 0);
+    const BridgeWord handle = connect[4];
+    bridge.table.StartChannels();
+    BridgeWord waiting[kBridgeWordCount] = {handle};
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < until && bridge.Call(slot, kBridgeGetSamplesAvailable, waiting) < 1)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_GE(bridge.Call(slot, kBridgeGetSamplesAvailable, waiting), 1);
+
+    // Far more than arrive while the read waits: none are delivered.
+    std::vector<float> buffer(4096);
+    BridgeWord read[kBridgeWordCount] = {0, handle, BridgePointerWord(buffer.data()), 4096};
+    EXPECT_EQ(bridge.Call(slot, kBridgeReadChannelSamples, read), 0);
+    EXPECT_EQ(read[3], 0) << "a read of a slot opened by name waits for the whole count";
+    BridgeWord stop[kBridgeWordCount] = {1};
+    EXPECT_EQ(bridge.Call(slot, kBridgeControlAcquisition, stop), 0);
+  }
+  io::SetComPortPath(3, "");
+}
+
 }  // namespace

@@ -132,6 +132,17 @@ TEST_F(RecordedSessionTest, ChannelTableFromTuples) {
   EXPECT_FLOAT_EQ(session.GetLength(), (512.0f - 8) / 4 / 256);
 }
 
+// A session closes the file it opened once; closing one that holds no file
+// is refused, while what it loaded stays readable.
+TEST_F(RecordedSessionTest, ClosingASessionWithoutAFileIsRefused) {
+  CQZRSession session;
+  EXPECT_EQ(CodeOf([&] { session.Close(); }), QZRAPI_E_INTERNAL);
+  session.Open(Write("c.ssf", sim::SessionBytes(sim::TypicalSession(4), 0)).c_str());
+  EXPECT_EQ(CodeOf([&] { session.Close(); }), 0u);
+  EXPECT_EQ(CodeOf([&] { session.Close(); }), QZRAPI_E_INTERNAL);
+  EXPECT_EQ(session.GetRecordedChannelCount(), 3);
+}
+
 // The sensor status tuple is looked up only when it is asked for: a session
 // without one opens with its channel table, and only the question fails.
 TEST_F(RecordedSessionTest, SessionWithoutSensorStatusOpens) {
