@@ -21,6 +21,8 @@ bool CChartInstrument::TakesBlocks() const { return Reviewing() || (m_running &&
 BOOL CChartInstrument::OnInitDialog() {
   CInstrument::OnInitDialog();
   m_chart.SubclassDlgItem(m_chartId, this);
+  // A control made from the template keeps its presses to itself.
+  if (ChartTellsOfPresses() && m_chart.m_hWnd) m_chart.ModifyStyleEx(WS_EX_NOPARENTNOTIFY, 0);
   charts::Chart2D* chart = Chart();
   if (!chart) return TRUE;
   if (!Reviewing()) {

@@ -38,6 +38,9 @@ class CChartInstrument : public CInstrument {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // After the chart was fitted to a new client size.
   virtual void OnChartSized() {}
+  // Whether presses on the chart are told to the instrument and on to the
+  // windows holding it, as for a control made without a template.
+  virtual bool ChartTellsOfPresses() const { return true; }
   // Blocks are taken in review, or live while running and not paused.
   bool TakesBlocks() const;
   static bool Reviewing();

@@ -152,6 +152,8 @@ class CPercentageInstrument : public CChartInstrument, private charts::ChartList
   void WriteRow(CRecPercentage& row) const;
   void ApplyLook();
   void OnChartSized() override { LayoutControls(); }
+  // Its chart keeps presses to itself, as the template made it.
+  bool ChartTellsOfPresses() const override { return false; }
   // The texts are painted in the colours the instrument gave them.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -82,6 +82,10 @@ void CQZShapemotion2::MakePens() {
 
 void CQZShapemotion2::OnPlaced() {
   ComputeShape();
+  ComputeMarks();
+}
+
+void CQZShapemotion2::ComputeMarks() {
   mark_ = SizeOf(threshold_);
   mark2_ = SizeOf(threshold2_);
 }
@@ -91,8 +95,9 @@ HRESULT CQZShapemotion2::PutRange(double& field, double value) {
   field = value;
   SetDirty();
   ComputeShape();
-  if (showThreshold_ != 0) mark_ = SizeOf(threshold_);
-  if (showThreshold2_ != 0) mark2_ = SizeOf(threshold2_);
+  // Hidden marks follow the range too: showing one later draws it at the
+  // size its threshold has now.
+  ComputeMarks();
   Repaint();
   return S_OK;
 }

@@ -67,6 +67,8 @@ class CQZShapemotion2 final : public com::Control<IQZShapemotion2, CQZShapemotio
   HRESULT PutPenColor(COLORREF& field, LONG color);
   HRESULT PutThreshold(double& field, double value, RECT& mark, LONG shown);
   void ComputeShape();
+  // Both threshold marks at the sizes their thresholds have in the range.
+  void ComputeMarks();
   void MakePens();
   // The shape kind's region over `rect`.
   void ShapeRegion(CRgn& region, const RECT& rect) const;

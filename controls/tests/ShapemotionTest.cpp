@@ -129,6 +129,21 @@ TEST_F(Shapemotion, WideMarksAreSolidInsideFrameLines) {
   EXPECT_EQ(column(19).first, 0);
 }
 
+// A mark hidden while the range changes is shown at the size its threshold
+// has in the new range, not in the one it was last drawn for.
+TEST_F(Shapemotion, AMarkShownAfterARangeChangeHasTheNewRangesSize) {
+  host_->Put(kValue, VT_R8, 0.0);
+  host_->Put(kMaxValue, VT_R8, 200.0);
+  host_->Put(kShowThreshold, VT_I4, 1);
+  // 50 of 0 .. 200: the mark (75, 38) to (124, 62), not (50, 25) to (150, 75).
+  const Render render(host_->ControlWindow());
+  render.Save("shapemotion-mark-after-range");
+  EXPECT_EQ(render.At(75, 50), kBlack);
+  EXPECT_EQ(render.At(100, 38), kBlack);
+  EXPECT_EQ(render.At(50, 50), kBackground);
+  EXPECT_EQ(render.At(100, 25), kBackground);
+}
+
 TEST_F(Shapemotion, ValueChangeInvalidatesOnlyTheRing) {
   const HWND window = host_->ControlWindow();
   ValidateRect(window, nullptr);

@@ -12,6 +12,7 @@
 #include "db/CADORecordset.h"
 #include "instruments/CInstrument.h"
 #include "instruments/ReviewState.h"
+#include "win32/DisplayHooks.h"
 #include "win32/Responder.h"
 
 using namespace designertest;
@@ -69,6 +70,11 @@ class DesignerPasteAndFit : public ::testing::Test {
       r.LinkName = name;
       r.Duration = 2.5;
     });
+  }
+  // A settings row with its defaults but the control id.
+  template <class Row>
+  void AddRowOf(int id) {
+    AddRow<Row>(SuitePath(screen), [id](Row& r) { r.ControlID = short(id); });
   }
   CInstrument* Find(int id) { return canvas->FindInstrument(-1, id, true); }
   CRect RectOf(int id) {
@@ -158,6 +164,58 @@ TEST_F(DesignerPasteAndFit, AMultiBandCopyTakesOnlyItsOwnSubsetsAndAtMostThirtyT
   EXPECT_EQ(Rows(u"MultiBandSubsets", 9).size(), 3u);
   canvas->CopyMultiBandSubsets(6, 10);
   EXPECT_EQ(Rows(u"MultiBandSubsets", 10).size(), 32u);
+}
+
+// The chart of a chart instrument tells the canvas of a press, as a plain
+// control would: the next paste goes where the user pressed on it.
+TEST_F(DesignerPasteAndFit, APressOnAnInstrumentsChartIsWhereTheNextPasteGoes) {
+  struct Case {
+    const char* what;
+    int type, chartId;
+    std::function<void(int id)> addRow;
+  } cases[] = {
+      {"spectrum", 9, 8004, [&](int id) { AddRowOf<CRecSpectrum>(id); }},
+      {"multi-band", 37, 8347, [&](int id) { AddRowOf<CRecMultiBand>(id); }},
+      {"trend histogram", 16, 8019, [&](int id) { AddRowOf<CRecHistogram>(id); }},
+  };
+  for (const Case& c : cases) {
+    screen = root.AddScreen("Paste.scr", {0, 0, 800, 600});
+    AddLink(3, 200, u"Gate");
+    AddControl(4, c.type, 300, 200, 240, 160);
+    c.addRow(4);
+    Open();
+    ASSERT_NE(Find(4), nullptr) << c.what;
+    canvas->m_maxControlId = 11;
+    Find(3)->SelectInstrument();
+    canvas->SetCopiedInstrument(Find(3));
+    CRect chart;
+    ASSERT_TRUE(::GetWindowRect(::GetDlgItem(Find(4)->m_hWnd, c.chartId), &chart)) << c.what;
+    const CPoint pressed(chart.left + 60, chart.top + 50);
+    for (auto event : {win32::DeviceEvent::ButtonDown, win32::DeviceEvent::ButtonUp}) {
+      win32::DeviceInput press;
+      press.event = event;
+      press.top = canvas->m_hWnd;
+      press.screen = pressed;
+      press.button = 1;
+      ASSERT_TRUE(win32::PostDeviceInput(std::move(press)));
+    }
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessage(&message);
+    }
+    canvas->DeselectAll();
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"Cannot perform Paste operation!", IDOK);
+    ASSERT_TRUE(canvas->PasteInstrument()) << c.what << ": no place to paste at";
+    CPoint onCanvas = pressed;
+    canvas->ClientWindow()->ScreenToClient(&onCanvas);
+    const CPoint placed = RectOf(12).TopLeft();
+    EXPECT_LE(std::abs(placed.x - onCanvas.x), 4) << c.what << " " << placed.x << " " << onCanvas.x;
+    EXPECT_LE(std::abs(placed.y - onCanvas.y), 4) << c.what << " " << placed.y << " " << onCanvas.y;
+    canvas->DeselectAll();
+    run.reset();
+  }
 }
 
 TEST_F(DesignerPasteAndFit, APasteIsRefusedForSingleInstrumentsSeveralSelectedAndPointsOffTheCanvas) {
