@@ -6,7 +6,7 @@
 #include "win32/FileApi.h"
 
 const UpgradeValues CChansetMenderDlg::kValues = {
-    _T("channels.log"), 10000, 10001, 32779, _T("Channel Sets are being modified. Please wait..."), 1001, 1002,
+    _T("channels.log"), 10000, 10001, 32779, _T("Channel Sets are being modified. Please wait..."), 1002, 1001,
     1000, 10029, nullptr, UpgradeValues::kSpacedThreadFailureLine, true, true, {1, 1, 55, 53},
 };
 

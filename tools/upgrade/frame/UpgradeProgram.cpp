@@ -7,9 +7,11 @@
 #include "UpgradeOwnerWindow.h"
 #include "datafiles/LanguageTexts.h"
 #include "display/DisplayHost.h"
+#include "mfc/CWinApp.h"
 #include "win32/DialogTemplate.h"
 #include "win32/ProgramStart.h"
 #include "win32/Responder.h"
+#include "win32/Ctl.h"
 #include "win32/CtlConstants.h"
 #include "win32/Dialog.h"
 #include "win32/Utf.h"
@@ -83,6 +85,12 @@ void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName
                          0, 70, 35, 160, 12},
   });
   win32::RegisterDialogTemplate(MAKEINTRESOURCE(CUpgradeDlg::IDD), std::move(dialog));
+}
+
+void InitAllControlClasses() {
+  INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  AfxEnableControlContainer();
 }
 
 bool StartProgramScreen(const char* programName, bool visible) {

@@ -28,6 +28,10 @@ win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool close
 void RegisterUpgradeDialogTemplate(const UpgradeValues& values, LPCTSTR fontName = _T("MS Shell Dlg"),
                                    bool closeBox = false);
 
+// The start of a utility whose application object readies every common
+// control class and the control container before the frame's start.
+void InitAllControlClasses();
+
 // The screen of a program of the upgrade library: the X display when
 // `visible` and a display is set, else the unattended run described above.
 // Answers whether the program is on the screen, for StopProgramScreen.

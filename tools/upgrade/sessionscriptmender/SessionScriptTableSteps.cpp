@@ -50,7 +50,11 @@ std::map<StepKey, ScriptStep> ReadScriptSteps(CADODatabase& script) {
   CADORecordset rows(&script);
   rows.Open(CADORecordset::openQuery, _T("[Step]"), true);
   for (; !rows.IsEOF(); rows.MoveNext()) {
-    ScriptStep& step = steps[{IntField(rows, _T("ActivityNumber")), IntField(rows, _T("StepNumber"))}];
+    // A step there twice is found by its first row.
+    const StepKey key{IntField(rows, _T("ActivityNumber")), IntField(rows, _T("StepNumber"))};
+    const auto [place, fresh] = steps.try_emplace(key);
+    if (!fresh) continue;
+    ScriptStep& step = place->second;
     step.screen = TextField(rows, _T("InstrumentScreen"));
     step.conditional = BoolField(rows, _T("ConditionalStep"));
     for (int i = 0; i < 3; ++i) step.threshold[i] = DoubleField(rows, kThresholds[i]);
@@ -63,8 +67,9 @@ std::map<PromptKey, CString> ReadScriptPromptScreens(CADODatabase& script) {
   CADORecordset rows(&script);
   rows.Open(CADORecordset::openQuery, _T("[Prompt]"), true);
   for (; !rows.IsEOF(); rows.MoveNext())
-    screens[{IntField(rows, _T("ActivityNumber")), IntField(rows, _T("StepNumber")),
-             IntField(rows, _T("PromptNumber"))}] = TextField(rows, _T("InstrumentScreen"));
+    screens.try_emplace({IntField(rows, _T("ActivityNumber")), IntField(rows, _T("StepNumber")),
+                         IntField(rows, _T("PromptNumber"))},
+                        TextField(rows, _T("InstrumentScreen")));
   return screens;
 }
 

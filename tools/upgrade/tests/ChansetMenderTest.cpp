@@ -9,8 +9,10 @@
 #include "datafiles/AlgorithmSettingsCheck.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/Folders.h"
+#include "datafiles/LanguageTexts.h"
 #include "datafiles/ProgramTexts.h"
 #include "datafiles/SchemaVerification.h"
+#include "tools/upgrade/frame/UpgradeProgram.h"
 
 namespace upgradetest {
 namespace {
@@ -483,6 +485,25 @@ TEST_F(ChansetMenderSteps, FolderNamedLikeASetIsVisitedAndLogged) {
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_EQ(ReadFile(folder / "inside.txt"), "kept");
   EXPECT_EQ(CheckChannelSetTrailer(Windows(set)), trailerCurrent);
+}
+
+// The worker's progress shows in the dialog's centred text, control 1002,
+// and moves the bar, control 1001, as in every utility of the frame.
+TEST_F(ChansetMenderSteps, ProgressGoesToTheTextAndBarOfTheirNumbers) {
+  ASSERT_EQ(::chdir(AURELON_PROGRAM_DIR), 0);
+  ASSERT_TRUE(LoadLanguageLibrary(_T("upgrade_lang.dll")));
+  RegisterUpgradeDialogTemplate(CChansetMenderDlg::kValues);
+  CChansetMenderDlg dialog{CString()};
+  ASSERT_TRUE(dialog.Create(CUpgradeDlg::IDD));
+  dialog.SendMessage(CChansetMenderDlg::kValues.progressMessage, 1, 2);
+  TCHAR name[64] = {};
+  ::GetClassName(::GetDlgItem(dialog.m_hWnd, 1002), name, 64);
+  EXPECT_EQ(std::u16string(name), u"Static");
+  CString text;
+  dialog.GetDlgItemText(1002, text);
+  EXPECT_EQ(text, CString(_T("File 1 of 0")));
+  EXPECT_EQ(::SendMessage(::GetDlgItem(dialog.m_hWnd, 1001), PBM_GETPOS, 0, 0), 1);
+  dialog.DestroyWindow();
 }
 
 // The program as Runbridge and Focusline start it: without argument every

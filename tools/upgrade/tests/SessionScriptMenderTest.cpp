@@ -111,6 +111,24 @@ TEST_F(SessionScriptMender, CopyTakesItsScreensAndThresholdsFromTheScript) {
   EXPECT_EQ(LastBlock(copy, kSessionBlock).version, kMarkedCopyVersion);
 }
 
+// A script holding a step or a prompt twice gives the copy the first of
+// them, as a search from the script's first row finds it.
+TEST_F(SessionScriptMender, FirstOfTwoMatchingScriptRowsCounts) {
+  Script("Twice.prt");
+  Execute(Root() / "Scripts" / "Twice.prt",
+          {u"INSERT INTO Step (ActivityNumber, StepNumber, InstrumentScreen, ConditionalStep, Threshold1) "
+           u"VALUES (1, 1, 'Later.scr', FALSE, 9)",
+           u"INSERT INTO Prompt (ActivityNumber, StepNumber, PromptNumber, InstrumentScreen) "
+           u"VALUES (1, 1, 2, 'LaterLungs.scr')"});
+  const fs::path copy = OldCopy("Ana", "Session1", u"Twice.prt");
+  ASSERT_EQ(Run("SessionScriptMender", {copy.string()}), 0);
+  EXPECT_EQ(Column(copy, u"SELECT ScreenName || ' ' || Threshold1 FROM StepDurations "
+                         u"WHERE ActivityNumber = 1 AND StepNumber = 1"),
+            std::vector<std::string>{"Waves.scr 1.5"});
+  EXPECT_EQ(Column(copy, u"SELECT ScreenName FROM PromptDurations WHERE PromptNumber = 2"),
+            std::vector<std::string>{"Lungs.scr"});
+}
+
 // A copy whose script is gone, or that names one outside the Scripts
 // folder, gets its columns without values and is stamped all the same.
 TEST_F(SessionScriptMender, MissingOrForeignScript) {
