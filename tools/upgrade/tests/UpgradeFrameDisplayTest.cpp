@@ -88,8 +88,9 @@ TEST_F(UpgradeFrameDisplay, MissingLanguageLibraryIsShownEvenToAOneFileRun) {
     shown = testx::Xdo(box);
   ASSERT_TRUE(shown) << "no box on the screen";
   // A box that is replaced by its first frame while the key goes out fails
-  // the send, which is then made again.
-  for (int i = 0; i < 50 && !child.WaitFor(std::chrono::milliseconds(100)); ++i)
+  // the send, which is then made again until the program ends.
+  const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!child.WaitFor(std::chrono::milliseconds(200)) && std::chrono::steady_clock::now() < answerBy)
     testx::Xdo(box + " windowfocus --sync key --window %1 Return");
   EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), 1);
   EXPECT_FALSE(fs::exists(Root() / "screens.log"));
