@@ -15,7 +15,7 @@
 #include "win32/DialogTemplate.h"
 
 // The frame every utility's and tool's dialog 102 shares: 237 dialog units
-// wide and `height` high, a fixed modal frame centred on the screen, shown
+// wide and `height` high, a fixed modal frame at its template's place, shown
 // in the task bar, and the program's picture down its left side (control
 // `pictureId`); each program adds its own texts, buttons and bar.
 win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool closeBox = false,
