@@ -18,6 +18,8 @@
 #include "db/ClientTableUpgrades.h"
 #include "db/DatabaseMaintenance.h"
 #include "db/TADOFieldInfo.h"
+#include "gdi/Icons.h"
+#include "mfc/CPaintDC.h"
 #include "win32/FileApi.h"
 #include "win32/Path.h"
 
@@ -32,6 +34,8 @@ constexpr LPARAM kRunEnded = 1;
 
 BEGIN_MESSAGE_MAP(CUpgradeDlg, CDialog)
   ON_WM_TIMER()
+  ON_WM_PAINT()
+  ON_MESSAGE(WM_QUERYDRAGICON, &CUpgradeDlg::OnQueryDragIcon)
 END_MESSAGE_MAP()
 
 CUpgradeDlg::CUpgradeDlg(const UpgradeValues& values, const CString& commandLine, CWnd* owner)
@@ -95,7 +99,7 @@ int CUpgradeDlg::ExitCode() const {
 
 BOOL CUpgradeDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  ShowUpgradeIcon(m_hWnd);
+  icon_ = ShowUpgradeIcon(m_hWnd);
   switch (Run()) {
     case UpgradeRun::AllFiles:
       m_strDisplayName.Empty();
@@ -133,6 +137,24 @@ BOOL CUpgradeDlg::OnInitDialog() {
 // There is no close box; Escape only asks an all-files run to stop after
 // the file being upgraded, which then ends the dialog as usual.
 void CUpgradeDlg::OnCancel() { RequestStop(); }
+
+// Minimised, the dialog shows the programs' icon in the middle of its
+// client area.
+void CUpgradeDlg::OnPaint() {
+  if (!IsIconic()) {
+    CDialog::OnPaint();
+    return;
+  }
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+  const int x = (client.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2;
+  const int y = (client.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2;
+  DrawIcon(dc.GetSafeHdc(), x, y, icon_);
+}
+
+LRESULT CUpgradeDlg::OnQueryDragIcon(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(icon_); }
 
 void CUpgradeDlg::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent != kStartTimer) {

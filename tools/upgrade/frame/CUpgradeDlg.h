@@ -239,6 +239,8 @@ class CUpgradeDlg : public CDialog {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnPaint();
+  afx_msg LRESULT OnQueryDragIcon(WPARAM wParam, LPARAM lParam);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   DECLARE_MESSAGE_MAP()
 
@@ -283,6 +285,7 @@ class CUpgradeDlg : public CDialog {
   int instanceLock_ = -1;
   std::string instanceLockPath_;
   HBITMAP picture_ = nullptr;
+  HICON icon_ = nullptr;
   bool logMissing_ = false;
   int result_ = -1;
 };

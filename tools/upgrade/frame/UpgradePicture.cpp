@@ -106,9 +106,10 @@ HBITMAP ShowUpgradePicture(HWND dialog, int controlId) {
   return picture;
 }
 
-void ShowUpgradeIcon(HWND dialog) {
+HICON ShowUpgradeIcon(HWND dialog) {
   RegisterUpgradeIcon();
   const HICON icon = LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(kUpgradeIconId));
   SendMessage(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessage(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  return icon;
 }

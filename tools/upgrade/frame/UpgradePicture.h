@@ -21,5 +21,5 @@ HBITMAP ShowUpgradePicture(HWND dialog, int controlId);
 constexpr UINT kUpgradeIconId = 128;
 
 // Gives a dialog the programs' icon (resource 128), as its big and its
-// small icon.
-void ShowUpgradeIcon(HWND dialog);
+// small icon; answers it.
+HICON ShowUpgradeIcon(HWND dialog);

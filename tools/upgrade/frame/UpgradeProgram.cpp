@@ -115,9 +115,12 @@ int RunToolProgram(int argc, char** argv, const char* programName, const ToolVis
     return 1;
   }
   const CString commandLine(win32::CommandLineText(argc, argv).c_str());
-  const bool onScreen = StartProgramScreen(programName, visibleFor(commandLine));
+  // The library comes before the command line: without it the program
+  // tells the user on the screen, whatever run it was asked for.
+  const bool loaded = LoadLanguageLibrary(_T("upgrade_lang.dll"));
+  const bool onScreen = StartProgramScreen(programName, !loaded || visibleFor(commandLine));
   int exitCode = 1;
-  if (!LoadLanguageLibrary(_T("upgrade_lang.dll")))
+  if (!loaded)
     MessageBox(nullptr, _T("Failed to load string from resource dll."), _T(""), MB_OK | MB_ICONWARNING);
   else
     exitCode = run(commandLine, onScreen);

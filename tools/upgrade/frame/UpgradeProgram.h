@@ -2,7 +2,8 @@
 // as working folder, the arguments joined into the command-line text), the
 // language library "upgrade_lang.dll", the utility's progress dialog and
 // the exit code. A visible run shows its dialog on the X display when one
-// is set; a run without a display, and every hidden one-file run, runs
+// is set, and so does the box that tells of a missing language library;
+// a run without a display, and every other hidden one-file run, runs
 // unattended: the dialog does its work without being shown, and a message
 // box takes its default button, its text going to standard error.
 #pragma once
@@ -14,7 +15,7 @@
 #include "win32/DialogTemplate.h"
 
 // The frame every utility's and tool's dialog 102 shares: 237 dialog units
-// wide and `height` high, a fixed modal frame centred on the screen, shown
+// wide and `height` high, a fixed modal frame at its template's place, shown
 // in the task bar, and the program's picture down its left side (control
 // `pictureId`); each program adds its own texts, buttons and bar.
 win32::DialogTemplate UtilityDialogFrame(short height, int pictureId, bool closeBox = false,
@@ -40,10 +41,10 @@ void StopProgramScreen(bool onScreen);
 
 // The start the upgrade utilities share with the small maintenance tools:
 // the program's own folder made the working folder, the arguments joined
-// into the command-line text, the display host when the run is visible (as
-// visibleFor answers for that text) and a display is set, unattended
-// otherwise, and the language library "upgrade_lang.dll", without which
-// its message box ends the program with 1. run gets the command line and
+// into the command-line text, the language library "upgrade_lang.dll",
+// the display host when the run is visible (as visibleFor answers for that
+// text) or the library is missing and a display is set, unattended
+// otherwise; without the library its message box ends the program with 1. run gets the command line and
 // whether the run is on screen; its answer is the exit code.
 using ToolVisibility = std::function<bool(const CString& commandLine)>;
 using ToolRun = std::function<int(const CString& commandLine, bool onScreen)>;

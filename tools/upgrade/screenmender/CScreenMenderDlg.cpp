@@ -5,7 +5,7 @@
 #include "mfc/CFileFind.h"
 
 const UpgradeValues CScreenMenderDlg::kValues = {
-    _T("screens.log"), 10002, 10003, 32781, _T("Screens are being modified. Please wait..."), 1001, 1002,
+    _T("screens.log"), 10002, 10003, 32781, _T("Screens are being modified. Please wait..."), 1002, 1001,
     1000, 10029, nullptr, UpgradeValues::kFrameThreadFailureLine, false,
 };
 

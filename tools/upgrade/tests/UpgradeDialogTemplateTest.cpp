@@ -138,5 +138,54 @@ INSTANTIATE_TEST_SUITE_P(
                [] { return std::make_unique<CClientSpreaderDlg>(CString()); }, true}),
     [](const ::testing::TestParamInfo<BarRow>& info) { return std::string(info.param.name); });
 
+struct ControlRow {
+  const char* name;
+  const UpgradeValues* values;
+  std::function<std::unique_ptr<CUpgradeDlg>()> make;
+  int barId;
+  int progressTextId;
+};
+
+void PrintTo(const ControlRow& row, std::ostream* out) { *out << row.name; }
+
+class UpgradeDialogControls : public DataRootTest, public ::testing::WithParamInterface<ControlRow> {};
+
+std::u16string ClassOf(HWND control) {
+  TCHAR name[64] = {};
+  ::GetClassName(control, name, 64);
+  return name;
+}
+
+// A tool that reads the dialog by its control numbers finds the bar and
+// the progress text under the numbers of the utility's template: the bar
+// by its number, and the centred text above it by the other.
+TEST_P(UpgradeDialogControls, CarryTheirTemplateNumbers) {
+  const ControlRow& row = GetParam();
+  RegisterUpgradeDialogTemplate(*row.values);
+  std::unique_ptr<CUpgradeDlg> dialog = row.make();
+  ASSERT_TRUE(dialog->Create(CUpgradeDlg::IDD));
+  const HWND bar = ::GetDlgItem(dialog->m_hWnd, row.barId);
+  const HWND text = ::GetDlgItem(dialog->m_hWnd, row.progressTextId);
+  ASSERT_TRUE(bar != nullptr && text != nullptr);
+  RECT barPlace{}, textPlace{};
+  ::GetWindowRect(bar, &barPlace);
+  ::GetWindowRect(text, &textPlace);
+  EXPECT_EQ(ClassOf(bar), u"msctls_progress32");
+  EXPECT_EQ(ClassOf(text), u"Static");
+  EXPECT_LE(textPlace.bottom, barPlace.top);
+  dialog->DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Utilities, UpgradeDialogControls,
+    ::testing::Values(
+        ControlRow{"ScreenMender", &CScreenMenderDlg::kValues,
+                   [] { return std::make_unique<CScreenMenderDlg>(CString()); }, 1001, 1002},
+        ControlRow{"SessionMender", &CSessionMenderDlg::kValues,
+                   [] { return std::make_unique<CSessionMenderDlg>(CString()); }, 1002, 1001},
+        ControlRow{"ScriptMender", &CScriptMenderDlg::kValues,
+                   [] { return std::make_unique<CScriptMenderDlg>(CString()); }, 1002, 1001}),
+    [](const ::testing::TestParamInfo<ControlRow>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace upgradetest

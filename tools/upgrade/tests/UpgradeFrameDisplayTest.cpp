@@ -70,6 +70,32 @@ TEST_F(UpgradeFrameDisplay, AllFilesRunShowsItsProgress) {
   EXPECT_EQ(ReadFile(Root() / "scripts.log"), "");
 }
 
+// Without its language library a utility says so in a box on the screen,
+// whatever its command line asks for: also the hidden one-file run the main
+// program starts waits for the box to be answered, and then ends without
+// touching its log.
+TEST_F(UpgradeFrameDisplay, MissingLanguageLibraryIsShownEvenToAOneFileRun) {
+  WriteFile(Root() / "Screens" / "Alone.scr", "x");
+  const fs::path program = dir_.path() / "bare" / "ScreenMender";
+  fs::create_directories(program.parent_path());
+  fs::copy_file(ProgramDir() / "ScreenMender", program);
+  testx::XvfbServer server;
+  testx::ChildProcess child(program.string(), {(Root() / "Screens" / "Alone.scr").string()});
+  const std::string box = "search --onlyvisible --class AurelonMessageBox";
+  bool shown = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!shown && !child.WaitFor(std::chrono::milliseconds(100)) && std::chrono::steady_clock::now() < deadline)
+    shown = testx::Xdo(box);
+  ASSERT_TRUE(shown) << "no box on the screen";
+  // A box that is replaced by its first frame while the key goes out fails
+  // the send, which is then made again until the program ends.
+  const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!child.WaitFor(std::chrono::milliseconds(200)) && std::chrono::steady_clock::now() < answerBy)
+    testx::Xdo(box + " windowfocus --sync key --window %1 Return");
+  EXPECT_EQ(child.WaitFor(std::chrono::seconds(30)), 1);
+  EXPECT_FALSE(fs::exists(Root() / "screens.log"));
+}
+
 // A one-file run needs no display: it upgrades its file with DISPLAY
 // pointing nowhere.
 TEST_F(UpgradeFrameDisplay, OneFileRunNeedsNoDisplay) {
