@@ -391,7 +391,7 @@ class CInstrument : public CDialog {
   CRect FrameRing() const;
   void EraseInBackgroundColour(HDC dc);
   // The border's colour: the selection colour for the current instrument,
-  // else the background colour.
+  // else the background colour (in the designer, the system's frame).
   void ColourFrame();
   // Tells the screen where a move or size of the instrument in design mode
   // is taking it (a screen rectangle).
