@@ -308,6 +308,8 @@ class CInstrument : public CDialog {
   bool m_bSelected = false;
   // The instrument has its row in the screen's [ControlInfo].
   bool m_bHasRecord = false;
+  // Placed on the designer's canvas in this run rather than loaded.
+  bool m_bNew = false;
   // The instrument shows in a window of its own rather than on the screen.
   bool m_bOwnWindow = false;
   COLORREF m_backgroundColor = RGB(255, 255, 255);
