@@ -126,6 +126,7 @@ bool CEditor::PlaceNewInstrument(CInstrument* instrument, CPoint point) {
   instrument->MoveWindow(rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
   instrument->ShowWindow(SW_SHOW);
   instrument->SelectInstrument();
+  instrument->m_bNew = true;
   const int type = instrument->GetInstrumentType();
   if (type == kBarChildType || type == kNumericChildType || type == kPacerChildType) m_timerInstruments = true;
   panelsmith::CanvasKeyboardHook::Install(this);

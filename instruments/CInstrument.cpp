@@ -58,23 +58,35 @@ BOOL CInstrument::Create(UINT templateId, CWnd* parent) {
   m_autoDelete = false;
   const BOOL created = CDialog::Create(templateId, parent);
   m_autoDelete = true;
-  // At run time an instrument has a thin border: the ring that shows in
-  // the selection colour while it is the current instrument.
-  if (created && !IsDesignMode()) {
+  if (!created) return created;
+  // In the designer an instrument has a sizing frame to be dragged by; at
+  // run time a thin border. Either is the ring that shows in the selection
+  // colour while it is the current instrument.
+  if (IsDesignMode())
+    ModifyStyle(0, WS_THICKFRAME, SWP_FRAMECHANGED);
+  else
     ModifyStyle(WS_THICKFRAME, WS_BORDER, SWP_FRAMECHANGED);
-    ColourFrame();
-  }
+  ColourFrame();
   return created;
 }
 
 void CInstrument::ColourFrame() {
   if (!m_hWnd) return;
+  const bool current = TheReviewState().currentInstrument == this;
+  // The designer's other instruments keep the system's sizing frame.
+  if (IsDesignMode()) {
+    if (current)
+      gdi::SetFrameColour(m_hWnd, m_selectionColor);
+    else
+      gdi::ClearFrameColour(m_hWnd);
+    return;
+  }
   // A transparent instrument paints no frame: the screen shows there.
   if (IsTransparent()) {
     gdi::SetFrameUnpainted(m_hWnd);
     return;
   }
-  gdi::SetFrameColour(m_hWnd, TheReviewState().currentInstrument == this ? m_selectionColor : m_backgroundColor);
+  gdi::SetFrameColour(m_hWnd, current ? m_selectionColor : m_backgroundColor);
 }
 
 BOOL CInstrument::OnInitDialog() {

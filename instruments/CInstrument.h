@@ -308,6 +308,8 @@ class CInstrument : public CDialog {
   bool m_bSelected = false;
   // The instrument has its row in the screen's [ControlInfo].
   bool m_bHasRecord = false;
+  // Placed on the designer's canvas in this run rather than loaded.
+  bool m_bNew = false;
   // The instrument shows in a window of its own rather than on the screen.
   bool m_bOwnWindow = false;
   COLORREF m_backgroundColor = RGB(255, 255, 255);
@@ -391,7 +393,7 @@ class CInstrument : public CDialog {
   CRect FrameRing() const;
   void EraseInBackgroundColour(HDC dc);
   // The border's colour: the selection colour for the current instrument,
-  // else the background colour.
+  // else the background colour (in the designer, the system's frame).
   void ColourFrame();
   // Tells the screen where a move or size of the instrument in design mode
   // is taking it (a screen rectangle).

@@ -97,21 +97,29 @@ int CSettingsInstrument::LoadFromDatabase(int controlId) {
   row.Close();
   ApplyColors();
   ValueText.SetLogFont(&font);
-  if (ReadsStoredSetting() && ChannelNumber > 100) {
-    if (SettingsType == kConstant || SettingsType == kGeneralConstant)
-      ShowConstantValues();
-    else
-      ShowChannelSettings(SettingsType == kLimits);
-  }
+  if (ReadsStoredSetting() && ChannelNumber > 100) ShowSetting();
   return kLoaded;
+}
+
+void CSettingsInstrument::ShowSetting() {
+  if (SettingsType == kGeneralConstant)
+    ShowGeneralConstant();
+  else if (SettingsType == kConstant)
+    ShowConstantValues();
+  else
+    ShowChannelSettings(SettingsType == kLimits);
 }
 
 CString CSettingsInstrument::GeneralConstantsFile() const { return g_strDataRoot + u"\\SettingsTemp.dat"; }
 
+bool CSettingsInstrument::OpenGeneralConstants(CADODatabase& database) const {
+  return OpenDataFile(database, GeneralConstantsFile());
+}
+
 int CSettingsInstrument::CheckGeneralConstant(float* value) {
   const CString path = GeneralConstantsFile();
   CADODatabase database;
-  if (!OpenDataFile(database, path)) {
+  if (!OpenGeneralConstants(database)) {
     ::MessageBox(m_screen->m_hWnd, LoadLangString(1044) + path, g_strAppTitle, MB_OK | MB_ICONWARNING);
     return 1;
   }

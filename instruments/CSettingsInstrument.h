@@ -12,6 +12,7 @@
 #include "instruments/CInstrument.h"
 #include "instruments/CTextControl.h"
 
+class CADODatabase;
 class CMenu;
 
 class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
@@ -45,6 +46,9 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   int CheckGeneralConstant(float* value);
   // The file whose general constants count: the session's settings copy.
   virtual CString GeneralConstantsFile() const;
+  // Opens that file as the session opens its data files (their checks and
+  // their own messages).
+  virtual bool OpenGeneralConstants(CADODatabase& database) const;
   // The text shown, without the description line.
   CString ValueTextFor(int filterKind, float low, float high) const;
   CString Text() const;
@@ -71,6 +75,11 @@ class CSettingsInstrument : public CInstrument, public ISettingsEditorOwner {
   // screen reads them.
   void ShowChannelSettings(bool limits);
   void ShowConstantValues();
+  // The setting of the instrument's kind, each by its own reader.
+  void ShowSetting();
+  // The designer reads a general constant from the channel set itself, and
+  // names the file it could not open.
+  virtual void ShowGeneralConstant() { ShowConstantValues(); }
   // The text in the instrument's colours.
   void ApplyColors();
   // The screen could not give the computation's settings (a constant's

@@ -83,6 +83,10 @@ CString CSettingsInstrument::GeneralConstantsFile() const {
   return editor ? editor->ChannelSetPath() : ::CSettingsInstrument::GeneralConstantsFile();
 }
 
+bool CSettingsInstrument::OpenGeneralConstants(CADODatabase& database) const {
+  return database.Open(GeneralConstantsFile());
+}
+
 bool CSettingsInstrument::ChooseSettingsType() {
   InstrumentBusy busy(*this);
   CSelectComputationType dialog(GetDialogOwner());
@@ -138,11 +142,12 @@ void CSettingsInstrument::ShowDesignText() {
 
 void CSettingsInstrument::ShowChannelValues() {
   constexpr int kLastPhysicalChannel = 100;
-  if (!ValueText.m_hWnd || ChannelNumber <= kLastPhysicalChannel) return;
-  if (SettingsType == kConstant || SettingsType == kGeneralConstant)
-    ShowConstantValues();
-  else
-    ShowChannelSettings(SettingsType == kLimits);
+  if (ValueText.m_hWnd && ChannelNumber > kLastPhysicalChannel) ShowSetting();
+}
+
+void CSettingsInstrument::ShowGeneralConstant() {
+  float value = 0.0f;
+  if (CheckGeneralConstant(&value) == 0) SetValues(value, 0.0f);
 }
 
 int CSettingsInstrument::CreateAtDesignTime() {
@@ -240,7 +245,7 @@ bool CSettingsInstrument::TakeTemplateSetting() {
 // has exactly one.
 bool CSettingsInstrument::TakeOnlyGeneralConstant() {
   CADODatabase set;
-  if (!OpenDataFile(set, GeneralConstantsFile())) return false;
+  if (!OpenGeneralConstants(set)) return false;
   CRecGeneralConstant row(&set);
   try {
     if (!row.Open(CADORecordset::openQuery, u"SELECT * FROM GeneralConstants", true) || row.IsEOF()) return false;

@@ -28,6 +28,9 @@ class CSettingsInstrument : public ::CSettingsInstrument {
   bool SaveToDatabase() override;
   void DeleteOwnRows(CADODatabase& screen) override;
   CString GeneralConstantsFile() const override;
+  // The channel-set file, opened as the canvas reads it: a file that cannot
+  // be opened is the reader's to tell.
+  bool OpenGeneralConstants(CADODatabase& database) const override;
   // The kind of setting (the computation-type dialog); true after OK.
   bool ChooseSettingsType();
   // A general constant of a template: the group's connections become one
@@ -51,6 +54,9 @@ class CSettingsInstrument : public ::CSettingsInstrument {
   // the set lacks read "Not found", a constant's lost record is told.
   void TellSettingsUnavailable(bool constant) override;
   bool ReadsStoredSetting() const override { return ConversionMode != 1; }
+  // The constant's value from the set's file; a file that cannot be opened
+  // is named, a constant the set lacks is told.
+  void ShowGeneralConstant() override;
 
  private:
   DesignOffer Offer() {

@@ -17,6 +17,7 @@
 #include "DesignerFixture.h"
 #include "DesignerRun.h"
 #include "MenuLines.h"
+#include "ScrollRepaint.h"
 #include "db/ChannelSetRecords.h"
 #include "designer/CShowComputations.h"
 #include "designer/design_time/DesignInstrumentTable.h"
@@ -827,6 +828,38 @@ TEST_F(DesignTimeBase, AColourEqualToTheOneItMustDifferFromIsAskedAbout) {
     EXPECT_EQ(color, c.taken ? c.chosen : RGB(1, 1, 1)) << c.what;
     EXPECT_EQ(label->m_bModified, c.taken) << c.what;
     EXPECT_TRUE(label->m_bReady) << c.what;
+  }
+  run.RunToEnd();
+}
+
+// On the canvas every instrument has a sizing frame: the system's, or a
+// ring in the selection colour on the current instrument.
+TEST_F(DesignTimeBase, TheCurrentInstrumentsFrameShowsTheSelectionColour) {
+  AddPacer();
+  HeldRun run(u"Rows.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  CInstrument* label = canvas->FindInstrument(-1, 1, true);
+  CInstrument* pacer = canvas->FindInstrument(-1, 3, true);
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(pacer, nullptr);
+  const HWND client = canvas->ClientWindow()->m_hWnd;
+  ::RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // The colour the canvas shows inside the outer edges of an instrument's
+  // frame, on its left side.
+  const auto frame = [&](CInstrument* instrument) {
+    const CRect place = PlaceOf(*instrument);
+    return testsupport::ShownPixel(client, POINT{place.left + 2, place.CenterPoint().y});
+  };
+  const COLORREF system = GetSysColor(COLOR_BTNFACE), selection = RGB(255, 0, 255);
+  struct Case {
+    CInstrument* chosen;
+    COLORREF labelFrame, pacerFrame;
+  } cases[] = {{label, selection, system}, {pacer, system, selection}};
+  for (const Case& c : cases) {
+    c.chosen->SelectInstrument();
+    EXPECT_EQ(frame(label), c.labelFrame) << c.chosen->GetInstrumentType();
+    EXPECT_EQ(frame(pacer), c.pacerFrame) << c.chosen->GetInstrumentType();
   }
   run.RunToEnd();
 }

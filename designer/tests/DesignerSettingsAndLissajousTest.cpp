@@ -172,6 +172,40 @@ TEST_F(DesignerSettingsAndLissajous, SettingsTheSetLacksReadNotFoundOrAreToldOnc
   run.RunToEnd();
 }
 
+// A general constant in a channel set that cannot be opened: the user is
+// told which file could not be opened, on loading a screen (and the
+// constant counts as removed) as when a template is applied.
+TEST_F(DesignerSettingsAndLissajous, AGeneralConstantOfAnUnreadableSetNamesTheFile) {
+  const CString screen = SuitePath(root.AddScreen("Values.scr"));
+  struct Case {
+    int id, conversion, templateState;
+    std::vector<std::u16string> removed;  // after the file's box
+  } cases[] = {
+      {6, 0, 0, {u"Channel Level was removed from an instrument."}},
+      {7, 1, 2, {}},
+  };
+  for (const Case& c : cases) AddSettingsRow(screen, c.id, CSettingsInstrument::kGeneralConstant, 501, u"Level");
+  HeldRun run(u"Values.scr Home Set.chs 16");
+  CEditor* canvas = run.Canvas();
+  ASSERT_NE(canvas, nullptr);
+  ASSERT_TRUE(fs::remove(root.ChannelSet()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ConversionMode = c.conversion;
+    canvas->SetTemplateState(c.templateState);
+    win32::ScriptedResponder responder;
+    responder.OnMessageBox(u"", IDOK);
+    auto* settings = new design::CSettingsInstrument(canvas);
+    ASSERT_TRUE(canvas->PlaceInstrument(settings, c.id, 10, 10 + 70 * c.id, 110, 64, false));
+    std::vector<std::u16string> expected{(PanelsmithText(1044) + canvas->ChannelSetPath()).GetString()};
+    expected.insert(expected.end(), c.removed.begin(), c.removed.end());
+    EXPECT_EQ(MessageBoxTexts(responder), expected);
+  }
+  canvas->SetTemplateState(0);
+  ConversionMode = 0;
+  run.RunToEnd();
+}
+
 // The font command starts at the instrument's font, and the choice goes to
 // the row and becomes the font new text instruments take.
 TEST_F(DesignerSettingsAndLissajous, TheFontCommandChangesTheRowsFontAndIsRemembered) {

@@ -72,12 +72,13 @@ TEST_F(DisplayDesignerCanvas, TheCanvasShowsItsInstrumentsAndClosesItselfOnItsTi
   label->GetWindowRect(&labelRect);
   CRect client;
   canvas->ClientWindow()->GetWindowRect(&client);
-  // The screen's blue beside the label, the label's white inside it.
+  // The screen's blue beside the label, the label's white inside its
+  // sizing frame.
   const CPoint background(labelRect.right + 60, labelRect.bottom + 60);
   ASSERT_TRUE(client.PtInRect(background));
   EXPECT_TRUE(PumpUntil([&] { return ScreenAt(background.x, background.y) == kScreenBlue; }))
       << std::hex << ScreenAt(background.x, background.y);
-  EXPECT_EQ(ScreenAt(labelRect.left + 4, labelRect.bottom - 4), RGB(255, 255, 255));
+  EXPECT_EQ(ScreenAt(labelRect.left + 6, labelRect.bottom - 6), RGB(255, 255, 255));
   display::ScreenCapture::Take().SavePng(fs::path(AURELON_RENDER_DIR) / "DisplayDesignerCanvas.png");
   // The tool bar's buttons show their images: the red cross of "Close
   // Editor" first, the blue bars of the bar graph after the separator.

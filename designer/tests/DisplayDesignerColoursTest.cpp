@@ -201,9 +201,12 @@ TEST_F(DisplayDesignerColours, AColourChosenFromAnInstrumentsMenuShowsAtOnceWher
         << c.what << ": " << CountOf(rect, c.colour) << " of " << wanted;
   }
   // The bar's and the line graph's name captions above their charts stand
-  // on their backgrounds.
+  // on their backgrounds, inside the instruments' sizing frames.
   for (const Case* graph : {&cases[1], &cases[5]}) {
-    const CRect rect = ScreenRectOf(canvas->FindInstrument(-1, graph->controlId, true));
+    CRect rect;
+    CInstrument* instrument = canvas->FindInstrument(-1, graph->controlId, true);
+    instrument->GetClientRect(&rect);
+    instrument->ClientToScreen(&rect);
     const CRect caption(rect.left + 2, rect.top + 2, rect.right - 2, rect.top + 8);
     EXPECT_EQ(CountOf(caption, graph->colour), caption.Width() * caption.Height()) << graph->what << ": its caption";
   }

@@ -196,7 +196,7 @@ TEST_F(DisplayDesignerEditing, ACopyGoesWhereTheCanvasWasClickedAndADuplicateBes
   EXPECT_EQ(duplicate, CRect(original.TopLeft() + CSize(12, 12), original.Size()));
   EXPECT_TRUE(PumpUntil([&] { return shown(original.BottomRight() + CSize(6, 6)) == kLabelWhite; }))
       << "the duplicate reaches beyond the original";
-  EXPECT_EQ(shown(CPoint(original.left + 4, original.bottom - 4)), kLabelWhite) << "the original's corner";
+  EXPECT_EQ(shown(CPoint(original.left + 6, original.bottom - 6)), kLabelWhite) << "the original's corner";
   EXPECT_EQ(shown(original.BottomRight() + CSize(16, 16)), kEditedScreenBlue);
   run.RunToEnd();
 }

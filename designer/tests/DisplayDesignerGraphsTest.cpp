@@ -285,9 +285,11 @@ TEST_F(DisplayDesignerGraphs, AGuideFollowingAnEarlierBarShowsAtItsThresholdOnSc
         EXPECT_EQ(loaded->m_guides[0].value, double(kBarThreshold));
         int lx = 0, ly = 0;
         ASSERT_TRUE(loaded->Chart()->DataToPixel(1, 0.0, kBarThreshold, lx, ly));
-        // The session frames its instruments with a ring of one pixel that
-        // the canvas leaves off: the chart there is two pixels lower.
-        EXPECT_NEAR(ly, py, 1) << "the same height as on the canvas";
+        // The canvas's sizing frame leaves its chart shorter than the
+        // session's thin ring does: the threshold stands as high in each plot.
+        const RECT loadedPlot = loaded->Chart()->PlotRect();
+        const auto share = [](const RECT& r, int y) { return double(r.bottom - y) / double(r.bottom - r.top); };
+        EXPECT_NEAR(share(loadedPlot, ly), share(plot, py), 0.02) << "the same height as on the canvas";
         const HBITMAP drawn = RenderWindowToBitmap(loaded->m_chart.m_hWnd);
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ(GuideRowNear(px, ly, [&](int x, int y) { return PixelOf(drawn, x, y); }) - ly,
