@@ -192,7 +192,9 @@ void CEditor::OnInstrumentModeChanged(int controlId) {
 }
 
 bool CEditor::CheckAllInstrumentsConnected() {
-  if (m_templateState != 0) return true;
+  // A template being edited binds its instruments to computations, not
+  // channels; one laid over a channel set has channels again and is asked.
+  if (ConversionMode == 1 && m_templateState != kTemplateBeingApplied) return true;
   for (CInstrument* instrument : Instruments()) {
     const int type = instrument->GetInstrumentType();
     if (type == kMovieType || type == kDvdType || type == kVideoStreamType) continue;

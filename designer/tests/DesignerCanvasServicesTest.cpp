@@ -181,16 +181,18 @@ TEST_F(DesignerCanvasServices, TheConnectionCheckSkipsMediaAndStopsAtTheFirstUnc
     const char* what;
     int type;            // of the unconnected instrument 2
     bool laterOpen;      // instrument 3, a bar graph, is unconnected too
-    int templateState;
+    int conversionMode, templateState;
     bool passes;
     int selected;        // control id, 0 none
   } cases[] = {
-      {"movie", 14, false, 0, true, 0},
-      {"DVD", 28, false, 0, true, 0},
-      {"video stream", 41, false, 0, true, 0},
-      {"movie before an unconnected bar graph", 14, true, 0, false, 3},
-      {"bar graph", 5, true, 0, false, 2},
-      {"bar graph in a template", 5, true, 1, true, 0},
+      {"movie", 14, false, 0, 0, true, 0},
+      {"DVD", 28, false, 0, 0, true, 0},
+      {"video stream", 41, false, 0, 0, true, 0},
+      {"movie before an unconnected bar graph", 14, true, 0, 0, false, 3},
+      {"bar graph", 5, true, 0, 0, false, 2},
+      {"bar graph in a template being edited", 5, true, 1, 0, true, 0},
+      {"bar graph in a screen becoming a template", 5, true, 1, 1, true, 0},
+      {"bar graph of a template laid over a channel set", 5, true, 1, 2, false, 2},
   };
   for (const Case& c : cases) {
     instruments.clear();
@@ -198,6 +200,7 @@ TEST_F(DesignerCanvasServices, TheConnectionCheckSkipsMediaAndStopsAtTheFirstUnc
     Add(5, 1);
     Add(c.type, 2).m_connected = false;
     Add(5, 3).m_connected = !c.laterOpen;
+    ConversionMode = c.conversionMode;
     canvas->SetTemplateState(c.templateState);
     win32::ScriptedResponder responder;
     responder.OnMessageBox(u"At least one instrument is not connected to a data channel.", IDOK);
@@ -206,6 +209,7 @@ TEST_F(DesignerCanvasServices, TheConnectionCheckSkipsMediaAndStopsAtTheFirstUnc
     EXPECT_EQ(selected ? selected->m_controlId : 0, c.selected) << c.what;
     EXPECT_EQ(responder.Requests().size(), c.passes ? 0u : 1u) << c.what;
   }
+  ConversionMode = 0;
   canvas->SetTemplateState(0);
 }
 
