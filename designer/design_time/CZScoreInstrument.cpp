@@ -60,12 +60,7 @@ int CZScoreInstrument::LoadFromDatabase(int controlId) {
 }
 
 bool CZScoreInstrument::ChooseInputs() {
-  InputChannelChoice choice = DesignTimeInput::PresetChoice(*this, Channel, false, 0, -1);
-  choice.kind = kComputationKind;
-  if (!m_screen->ChooseInputChannel(*this, choice)) return false;
-  Channel = choice.channel;
-  ChannelDescription = choice.description;
-  return true;
+  return DesignTimeInput::ChooseChannelOfKind(*this, kComputationKind, Channel, ChannelDescription);
 }
 
 int CZScoreInstrument::CreateAtDesignTime() {

@@ -122,6 +122,11 @@ BOOL CCounterSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_inversedReset = m_inversed.GetCheck() == BST_CHECKED;
     return TRUE;
   }
+  // The name is taken as soon as the user leaves it.
+  if (code == EN_KILLFOCUS && id == kName) {
+    GetDlgItemText(kName, m_counterName);
+    return TRUE;
+  }
   return CDialog::OnCommand(wParam, lParam);
 }
 

@@ -89,6 +89,18 @@ BOOL CSwitchSettings::OnInitDialog() {
   return TRUE;
 }
 
+// The source follows the list as the user picks: "None" leaves it without
+// a name.
+BOOL CSwitchSettings::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != kSources || HIWORD(wParam) != CBN_SELCHANGE) return CDialog::OnCommand(wParam, lParam);
+  const int index = m_sources.GetCurSel();
+  if (index < 0 || m_sources.GetItemData(index) == 0)
+    m_values.sourceName.Empty();
+  else
+    m_sources.GetLBText(index, m_values.sourceName);
+  return TRUE;
+}
+
 void CSwitchSettings::OnOK() {
   if (!m_values.sourceLocked) {
     const int index = m_sources.GetCurSel();

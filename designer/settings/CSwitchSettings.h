@@ -30,6 +30,7 @@ class CSwitchSettings : public CDialog {
   BOOL OnInitDialog() override;
 
  protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
   afx_msg LRESULT OnHelpRequest(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
