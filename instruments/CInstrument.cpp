@@ -72,6 +72,12 @@ BOOL CInstrument::Create(UINT templateId, CWnd* parent) {
 
 void CInstrument::ColourFrame() {
   if (!m_hWnd) return;
+  // A transparent instrument paints no frame, in the designer neither: the
+  // screen shows there.
+  if (IsTransparent()) {
+    gdi::SetFrameUnpainted(m_hWnd);
+    return;
+  }
   const bool current = TheReviewState().currentInstrument == this;
   // The designer's other instruments keep the system's sizing frame.
   if (IsDesignMode()) {
@@ -79,11 +85,6 @@ void CInstrument::ColourFrame() {
       gdi::SetFrameColour(m_hWnd, m_selectionColor);
     else
       gdi::ClearFrameColour(m_hWnd);
-    return;
-  }
-  // A transparent instrument paints no frame: the screen shows there.
-  if (IsTransparent()) {
-    gdi::SetFrameUnpainted(m_hWnd);
     return;
   }
   gdi::SetFrameColour(m_hWnd, current ? m_selectionColor : m_backgroundColor);
