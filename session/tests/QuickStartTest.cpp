@@ -233,6 +233,7 @@ TEST_F(QuickStartTest, AnOutdatedFavouriteInTheListIsReportedNotUpgraded) {
   const std::string before = sessiontest::ReadFile(old);
   g_nShowAutoModifyMessage = 1;
   g_bAutoModifyDeclined = false;
+  std::fill(std::begin(g_bOutdatedKindReported), std::end(g_bOutdatedKindReported), false);
   responder_.OnMessageBox(u"", IDOK);
   responder_.OnDialog(CShowFileNamesPopup::IDD, IDOK);
   int listed = -1;
