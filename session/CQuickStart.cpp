@@ -95,6 +95,7 @@ BOOL CQuickStart::OnInitDialog() {
   const bool names = GlobalOptions.ShowFileNames != 0;
   m_favouriteList.InsertColumn(0, LoadLangString(1025), LVCFMT_LEFT, names ? 160 : 320);
   m_favouriteList.InsertColumn(1, LoadLangString(186), LVCFMT_LEFT, names ? 160 : 0);
+  m_reportOnly.emplace();
   if (!ReadFavourites()) {
     EndDialog(IDCANCEL);
     return TRUE;

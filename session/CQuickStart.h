@@ -3,8 +3,10 @@
 // and category. OK makes both the current ones.
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "datafiles/DataFileCheck.h"
 #include "mfc/CComboBox.h"
 #include "dialogs/CReviewListDialog.h"
 #include "session/ClientList.h"
@@ -69,4 +71,8 @@ class CQuickStart : public CReviewListDialog {
   CString m_strSuite;
   CString m_strCategory;
   CListSortState m_favouriteSort;
+  // Raised from the favourites' first reading until the dialog goes: a
+  // favourite of an earlier version is reported while listed, never
+  // upgraded behind the user's choice.
+  std::optional<CFillingFileList> m_reportOnly;
 };

@@ -223,6 +223,37 @@ TEST_F(QuickStartTest, OkNamesTheMissingChoiceAndKeepsTheDialogOpen) {
   }
 }
 
+// A favourite of an earlier version among those the dialog lists is only
+// reported: the dialog offers no upgrade while it fills, names the file it
+// could not read and lists the others.
+TEST_F(QuickStartTest, AnOutdatedFavouriteInTheListIsReportedNotUpgraded) {
+  ASSERT_NO_FATAL_FAILURE(AddFavourite("Calm.fvr"));
+  const fs::path old = sessiontest::DataRoot() / "Presets" / "Old.fvr";
+  fs::copy_file(sessiontest::AppFolder() / "Presets.emp", old);  // no trailer: an earlier version's file
+  const std::string before = sessiontest::ReadFile(old);
+  g_nShowAutoModifyMessage = 1;
+  g_bAutoModifyDeclined = false;
+  std::fill(std::begin(g_bOutdatedKindReported), std::end(g_bOutdatedKindReported), false);
+  responder_.OnMessageBox(u"", IDOK);
+  responder_.OnDialog(CShowFileNamesPopup::IDD, IDOK);
+  int listed = -1;
+  responder_.OnDialog(CQuickStart::IDD, [&listed](HWND dialog) -> win32::ModalAnswer {
+    listed = static_cast<int>(::SendDlgItemMessage(dialog, CQuickStart::kFavouriteListId, LVM_GETITEMCOUNT, 0, 0));
+    return IDCANCEL;
+  });
+  CQuickStart choice(nullptr);
+  choice.DoModal();
+  EXPECT_EQ(listed, 1);
+  EXPECT_FALSE(Ran(CShowFileNamesPopup::IDD)) << "an upgrade was offered while the list filled";
+  std::vector<std::u16string> boxes;
+  for (const auto& request : responder_.Requests())
+    if (request.kind == win32::ModalKind::MessageBox) boxes.push_back(request.text);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].rfind(testsupport::Text(1052), 0), 0u) << "told as a file of an earlier version";
+  EXPECT_EQ(boxes[1], testsupport::Text(189) + (g_strDataRoot + u"\\Presets\\Old.fvr").GetString());
+  EXPECT_TRUE(sessiontest::ReadFile(old) == before);
+}
+
 }  // namespace
 
 namespace {
