@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <span>
 
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRAurelonCorvixProtocolDevice.h"
@@ -520,7 +521,10 @@ void CQZREncoder::WaitProbe() {
   // more look before the probe gives up.
   if (m_iDetectStep == 701) FeedCandidates();
   DeleteCandidates();
-  if (!m_Attempts.empty()) m_Attempts.back().elapsed = m_DetectWatch.GetElapsed();
+  if (!m_Attempts.empty()) {
+    m_Attempts.back().elapsed = m_DetectWatch.GetElapsed();
+    m_liDetectAttemptCount = static_cast<int32_t>(m_Attempts.size());
+  }
   m_iDetectStep = m_liForcedProtocol ? kEndStep : m_iDetectStep + 1;
 }
 
@@ -1054,7 +1058,8 @@ void CQZREncoder::WriteDetectDump() const {
   out << "QZ-USB S/N        : " << win32::ToUtf8(GetUSBSerial()) << "\n";
   out << "QZ-USB Main Code  : " << (usbVersion >> 24) << "." << ((usbVersion >> 16) & 0xFF) << "."
       << (usbVersion & 0xFFFF) << ".\n\n";
-  for (const auto& attempt : m_Attempts) {
+  for (const QZRDetectAttempt& attempt :
+       std::span(m_Attempts).first(static_cast<size_t>(m_liDetectAttemptCount))) {
     if (attempt.probeCode < 1 || attempt.probeCode > 8) return;
     const char* title = "19200bps Data ( QZRAPI_PROT_VORADORI or QZRAPI_PROT_SOMNEXA ).";
     size_t perLine = 16;

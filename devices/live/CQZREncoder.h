@@ -249,6 +249,9 @@ class CQZREncoder : public CQZRBase, public CQZRPacketCallbacks, public CQZREnco
   int32_t m_liChannelIterator = 0;
   bool m_bStarted = false;
   std::vector<QZRDetectAttempt> m_Attempts;
+  // Attempts that ran out of time; the one that found the protocol is not
+  // counted, and only counted attempts go into a failed-detection dump.
+  int32_t m_liDetectAttemptCount = 0;
   std::u16string m_szDetectDumpFile;
   CQZREncoderInfo m_Info;
   CQZRSimpleEvent m_OpenEvent;

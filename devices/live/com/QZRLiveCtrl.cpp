@@ -23,6 +23,8 @@ const com::ServerClass kClasses[] = {
 // INVISIBLEATRUNTIME and SETCLIENTSITEFIRST.
 constexpr const char16_t* kMiscStatus = u"132497";
 
+const com::ServerTypeLibrary kTypeLibrary{&LIBID_QZRLiveCtrlLib, u"3.0", u"QZRLiveCtrl 3.0 Type Library", 0};
+
 std::u16string GuidText(REFGUID guid) {
   OLECHAR text[39] = {};
   StringFromGUID2(guid, text, 39);
@@ -76,7 +78,11 @@ extern "C" HRESULT DllCanUnloadNow() { return com::ServerCanUnloadNow(); }
 extern "C" HRESULT DllRegisterServer() {
   const HRESULT hr = com::ServerRegister(kClasses, reinterpret_cast<const void*>(&DllCanUnloadNow));
   if (FAILED(hr)) return hr;
-  return WriteControlKeys() ? S_OK : SELFREG_E_CLASS;
+  if (!WriteControlKeys()) return SELFREG_E_CLASS;
+  return com::ServerRegisterTypeLibrary(kTypeLibrary, reinterpret_cast<const void*>(&DllCanUnloadNow));
 }
 
-extern "C" HRESULT DllUnregisterServer() { return com::ServerUnregister(kClasses); }
+extern "C" HRESULT DllUnregisterServer() {
+  com::ServerUnregisterTypeLibrary(kTypeLibrary);
+  return com::ServerUnregister(kClasses);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "devices/live/CQZRAPI_Exception.h"
 #include "devices/live/CQZRChannel.h"
@@ -140,6 +141,31 @@ TEST(Channel, UnconnectedChannelQueuesConvertedFillValue) {
   EXPECT_FLOAT_EQ(value, 5.0f) << "the fill value converted like a raw count";
   live.channelFill = false;
   EXPECT_FALSE(channel.AddSample(1234));
+}
+
+// A channel's dump lists its members in a fixed order, the objects it points
+// to by address, then the dumps of what it owns.
+TEST(Channel, DumpListsEveryMemberInOrder) {
+  FakeEncoder encoder;
+  live_test::RecordingLive live;
+  CQZRChannel channel;
+  ASSERT_TRUE(channel.Init(256, 2, &encoder, &live));
+  std::ostringstream out;
+  channel.Dump(out);
+  const std::string text = out.str();
+  EXPECT_EQ(text.rfind("Begin class Dump CQZRChannel @ 0x", 0), 0u);
+  size_t at = 0;
+  for (const char* label :
+       {"T_FLT64 m_lfChannelScale", "T_BOOL  m_bAllGo", "T_BOOL  m_bActive", "T_BOOL  m_bOverflowSent",
+        "T_FLT64 m_lfLPFalpha", "T_FLT64 m_lfAutoZero", "T_LONG  m_liSampleCount", "T_LONG  m_liTicksPerSample",
+        "CQZRLiveIntimate* m_lpQZRLiveIntimate", "CQZREncoderIntimate* m_lpParentEncoder", "CQZRDataRuns* m_lpData",
+        "CQZRSensor m_Sensor:\n", "Begin class Dump CQZRSensor", "CQZRImpCheck m_ImpCheck:\n",
+        "End class Dump CQZRChannel"}) {
+    const size_t found = text.find(label, at);
+    ASSERT_NE(found, std::string::npos) << label << " after offset " << at;
+    at = found;
+  }
+  EXPECT_NE(text.find("T_FLT64 m_lfLPFalpha........................................0.001\n"), std::string::npos);
 }
 
 }  // namespace

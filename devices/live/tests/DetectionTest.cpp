@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -354,6 +355,33 @@ TEST(LegacyDetection, FromFilesAmongAllCandidates) {
     encoder->Close();
   }
   std::filesystem::remove(path);
+}
+
+// A stream that is recognised but never sends its description fails
+// detection once its set-up time is up; the dump lists the probes that ran
+// out of time, and the one that found the protocol is not among them.
+TEST(LegacyDetection, ASetUpThatNeverCompletesDumpsOnlyTheProbesThatTimedOut) {
+  sim::LegacySettings settings;
+  sim::Corvix3Stream stream(settings);
+  const auto base = std::filesystem::temp_directory_path() / ("aurelon-setup-" + std::to_string(::getpid()));
+  const std::string path = base.string() + ".RAW";
+  const std::string dump = base.string() + ".log";
+  // Eight frames: enough to be recognised, too few for the sixteen-frame
+  // serial number that completes the description.
+  ASSERT_TRUE(sim::WriteRawFile(path, stream, 8));
+  std::unique_ptr<CQZREncoder> encoder = DetectOn(win32::FromUtf8(path).c_str(), 0);
+  ASSERT_NE(encoder, nullptr);
+  EXPECT_EQ(encoder->GetState(), QZRAPI_ES_OFFLINE) << "the set-up never completed";
+  encoder->SetDetectDumpFile(win32::FromUtf8(dump).c_str());
+  encoder->Close();
+  std::ifstream in(dump);
+  ASSERT_TRUE(in.good());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Connection name   : " + path), std::string::npos);
+  EXPECT_EQ(text.find("Byte(s) collected."), std::string::npos) << text;
+  EXPECT_NE(text.find("End Detect Buffer Dump."), std::string::npos);
+  std::filesystem::remove(path);
+  std::filesystem::remove(dump);
 }
 
 // A forced protocol that names no stream protocol (8 is the recorded card)

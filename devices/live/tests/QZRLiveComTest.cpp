@@ -129,6 +129,8 @@ TEST_F(QZRLiveServer, RegistrationOfTheControlAndTheTextObject) {
   EXPECT_EQ(ClassesText(u"QZRLiveCtrl.QZRLive\\CurVer"), kQZRLiveProgId);
   EXPECT_NE(ClassesText(live + u"\\Insertable"), u"<missing>");
   EXPECT_EQ(ClassesText(u"QZRLiveCtrl.QZRLiveText\\CurVer"), kQZRLiveTextProgId);
+  const std::u16string typeLibrary = u"TypeLib\\{EA85D9B2-B3F3-43F4-ADF5-256669A83D06}";
+  EXPECT_NE(ClassesText(typeLibrary + u"\\3.0"), u"<missing>") << "the type library is registered too";
 
   CComPtr<IQZRLiveText> texts;
   ASSERT_EQ(CoCreateInstance(CLSID_QZRLiveText, nullptr, CLSCTX_INPROC_SERVER, IID_IQZRLiveText,
@@ -142,6 +144,7 @@ TEST_F(QZRLiveServer, RegistrationOfTheControlAndTheTextObject) {
   ASSERT_EQ(CallServerExport("DllUnregisterServer"), S_OK);
   EXPECT_EQ(ClassesText(live), u"<missing>");
   EXPECT_EQ(ClassesText(text), u"<missing>");
+  EXPECT_EQ(ClassesText(typeLibrary), u"<missing>");
 }
 
 // The program carries its own copy of the control's engine beside the one in
