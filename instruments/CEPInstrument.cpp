@@ -81,6 +81,9 @@ CEPInstrument::CEPInstrument(CScreen* host) : CInstrument(kTemplateId, host) {
   static const bool registered = (RegisterEPTemplate(), true);
   (void)registered;
   m_backgroundColor = 0xFFFFFF;
+  // A new instrument waits as long before its first stimulus as the host
+  // window asks of every evoked-potential instrument.
+  m_settings.delay = TheReviewState().evokedPotentialDefault;
 }
 
 CEPInstrument::~CEPInstrument() {

@@ -475,7 +475,8 @@ void CFavouritesEditor::OnSummaryFavourite() {
     if (!SummaryDocumentFree(working)) return false;
     // The word processor's document is the template's copy, made before
     // the favourite is read: without it there is nothing to fill.
-    if (word && !CopyReportTemplate(m_hWnd, _T("Favourites.docx"), working)) return false;
+    if (word && !CopyReportTemplate(m_hWnd, _T("Favourites.docx"), working, TemplateCopyFailureText::kTemplateOnly))
+      return false;
     wait.emplace();
     return true;
   };

@@ -32,10 +32,11 @@ bool CopyReportTemplate(HWND owner, const CString& templateName, const CString& 
     return false;
   }
   if (!CopyFile(source, target, FALSE)) {
-    if (failureText == TemplateCopyFailureText::kCopyOnly)
-      Tell(owner, kTextCopyFailed, target, CString(), MB_ICONWARNING);
-    else
-      Tell(owner, kTextCopyFailed, source, target, MB_ICONWARNING);
+    switch (failureText) {
+      case TemplateCopyFailureText::kCopyOnly: Tell(owner, kTextCopyFailed, target, CString(), MB_ICONWARNING); break;
+      case TemplateCopyFailureText::kTemplateOnly: Tell(owner, kTextCopyFailed, source, CString(), MB_ICONWARNING); break;
+      case TemplateCopyFailureText::kTemplateThenCopy: Tell(owner, kTextCopyFailed, source, target, MB_ICONWARNING); break;
+    }
     return false;
   }
   // A template installed read-only would give a copy the word processor

@@ -304,7 +304,10 @@ TEST_F(FavouriteSummaryOutputTest, WordWithoutItsTemplateStopsBeforeTheFavourite
   fs::remove_all(templates);
   fs::create_symlink(installed, templates);
   ASSERT_FALSE(boxes.empty());
-  EXPECT_EQ(boxes.back().rfind(Text(596).substr(0, Text(596).find(u"%")), 0), 0u) << win32::ToUtf8(boxes.back());
+  // The summary names the template it could not copy, and nothing else.
+  CString expected;
+  expected.Format(LoadLangString(596).GetString(), (g_strAppFolder + _T("\\PrintTemplates\\Favourites.docx")).GetString());
+  EXPECT_EQ(boxes.back(), std::u16string(expected.GetString()));
   EXPECT_EQ(std::count(boxes.begin(), boxes.end(), Text(189) + u"calm.prt"), 0) << "the missing script is not described";
 }
 

@@ -487,7 +487,8 @@ TEST_F(SessionReportTest, TheTemplateCopyRefusesADocumentHeldOpenAndAMissingTemp
 }
 
 // The segment report names only the document it would have written when
-// the template cannot be copied; the other reports name the template too.
+// the template cannot be copied, the favourite summary only the template;
+// the other reports name both.
 TEST_F(SessionReportTest, ATemplateThatCannotBeCopiedIsNamedAsTheReportAsks) {
   const CString target = SessionReportCopyPath(1);
   const CString source = g_strAppFolder + _T("\\PrintTemplates\\NoSuchTemplate.docx");
@@ -495,12 +496,13 @@ TEST_F(SessionReportTest, ATemplateThatCannotBeCopiedIsNamedAsTheReportAsks) {
     TemplateCopyFailureText naming;
     CString shown;
   };
-  CString copyOnly, both;
+  CString copyOnly, templateOnly, both;
   copyOnly.Format(LoadLangString(596), target.GetString());
-  both.Format(LoadLangString(596), source.GetString());
-  both += target;
+  templateOnly.Format(LoadLangString(596), source.GetString());
+  both = templateOnly + target;
   responder_.OnMessageBox(u"", IDOK);
   for (const Case& c : {Case{TemplateCopyFailureText::kCopyOnly, copyOnly},
+                        Case{TemplateCopyFailureText::kTemplateOnly, templateOnly},
                         Case{TemplateCopyFailureText::kTemplateThenCopy, both}}) {
     EXPECT_FALSE(CopyReportTemplate(nullptr, _T("NoSuchTemplate.docx"), target, c.naming));
     ASSERT_FALSE(responder_.Requests().empty());
