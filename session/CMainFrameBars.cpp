@@ -291,14 +291,18 @@ void CMainFrame::ApplyScaleEdit(int which) {
   const bool limited = info.maximumEditable[scale];
   CNumEdit& minimumEdit = m_wndScaleEdits[0];
   CNumEdit& maximumEdit = m_wndScaleEdits[1];
-  float minimum = static_cast<float>(minimumEdit.GetValue());
-  float maximum = static_cast<float>(maximumEdit.GetValue());
+  const float typedMinimum = static_cast<float>(minimumEdit.GetValue());
+  const float typedMaximum = static_cast<float>(maximumEdit.GetValue());
   const float floor = negativeAllowed ? -kScaleLimit : 0.0f;
+  float minimum = typedMinimum;
   if (minimum < floor)
     minimum = floor;
   else if (minimum > kScaleLimit && !limited)
     minimum = kScaleLimit;
-  maximum = std::min(maximum, kScaleLimit);
+  const float maximum = std::min(typedMaximum, kScaleLimit);
+  // The fields show the bounded values, which are what the scale takes.
+  if (minimum != typedMinimum) minimumEdit.SetValue(minimum);
+  if (maximum != typedMaximum) maximumEdit.SetValue(maximum);
   switch (which) {
     case 0:
       if (minimum < info.maximum[scale] || !limited)
