@@ -211,10 +211,11 @@ void CMainFrame::CreateJumpGroup(int x) {
   ResetJumpTime();
 }
 
+// The field shows a time only while no other jump option has emptied it.
 void CMainFrame::ResetJumpTime() {
   m_nJumpSeconds = 0;
   if (m_wndJumpSpin.m_hWnd) m_wndJumpSpin.SetPos32(0);
-  if (m_wndJumpEdit.m_hWnd) SetJumpText(0);
+  if (m_wndJumpEdit.m_hWnd && m_nJumpOption <= 0) SetJumpText(0);
 }
 
 // The edit shows hours, minutes and seconds; the change it causes is the
