@@ -1412,6 +1412,15 @@ TEST_F(SessionCreationTest, LoadIdenticalSessionShowsTheChosenRecordingInItsPlac
   EXPECT_EQ(frame->Instruments().size(), 1u);
   EXPECT_EQ(frame->StatusText(kTimePane), CString(u"Sesión abierta: 00:00:00.0000 / 00:00:06.0000"))
       << "the chosen session is shown from its start";
+  // The screens read the chosen session's buffers: none of the shown
+  // session's, which went with its channels, is left to be read or woken.
+  const auto held = [&](const CDataConsumerBuffer* buffer) {
+    for (uint32_t i = 0; i < set.ConsumerCount(); ++i)
+      if (set.ConsumerAt(i) == buffer) return true;
+    return false;
+  };
+  ASSERT_FALSE(TheScreenBufferList().Entries().empty());
+  for (const ScreenBufferEntry& entry : TheScreenBufferList().Entries()) EXPECT_TRUE(held(entry.buffer));
   frame->DestroyWindow();
   Program().m_dbLabels.Close();
   set.RemoveAll(true);
