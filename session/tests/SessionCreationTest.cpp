@@ -1464,6 +1464,46 @@ TEST_F(SessionCreationTest, AReplayJumpsToTheChosenActivityAndRunsItFromItsStart
   set.RemoveAll(true);
 }
 
+// A replay whose script ran to its end, jumped to an activity without a
+// Start, runs that activity through and ends again: the end of its data is
+// heard, not taken for a late notice of the first replay.
+TEST_F(SessionCreationTest, AReplayPlayedToItsEndRunsAgainAfterAJumpToAnActivity) {
+  ASSERT_NO_FATAL_FAILURE(WriteScript(2, 1.0f));
+  ASSERT_NO_FATAL_FAILURE(Record(48));  // 3 s, longer than the script
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReplay, false, frame), 0);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  const auto runsFor = [&](int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (frame->m_bRunning && std::chrono::steady_clock::now() < end) {
+      PumpWaitingMessages();
+      Sleep(10);
+    }
+    return frame->m_bRunning;
+  };
+  frame->SetReplaySpeed(250);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  ASSERT_FALSE(runsFor(20)) << "the first replay ends with its script";
+  responder.OnDialog(
+      CReplayJumpTo::IDD,
+      [&](HWND dialog) -> win32::ModalAnswer {
+        dialogtest::ClickRow(dialog, CReplayJumpTo::kListId, 1);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        return std::nullopt;
+      },
+      1);
+  ASSERT_TRUE(ItemEnabledBy(*frame, kJump));
+  frame->SendMessage(WM_COMMAND, kJump, 0);
+  ASSERT_TRUE(frame->m_bRunning) << "the chosen activity runs";
+  EXPECT_FALSE(runsFor(20)) << "and the replay ends after it";
+  acq::StopAcquisitionThread(true);
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+}
+
 TEST_F(SessionCreationTest, StoredEventsShowByTheSettingsReplay) {
   for (int type : {1, 2, 9, 10, 11}) AddSessionEvent(type, type, u"e");
   for (bool replaying : {false, true}) {
