@@ -12,6 +12,7 @@
 
 #include "SessionWindowSupport.h"
 #include "TempDir.h"
+#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/DvdDrive.h"
 #include "instruments/CDVDInstrument.h"
 #include "instruments/tests/ProgramTextsSetup.h"
@@ -216,6 +217,32 @@ TEST_F(SessionDvdPlayerTest, AReplaysPauseStillsTheDiscInItsInstrument) {
   EXPECT_TRUE(frame->ResumeLiveSession(false));
   EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
   frame->m_bRunning = false;
+  dvd::CloseDvdPlayer();
+  player = nullptr;
+  frame->m_bBusy = true;
+  frame->DestroyWindow();
+  TheReviewState() = ReviewState{};
+}
+
+// A replay whose data has ended stops its disc as a Stop does: the disc
+// goes back behind its place mat, silent.
+TEST_F(SessionDvdPlayerTest, TheEndOfAReplaysDataStopsTheDisc) {
+  constexpr WPARAM kEndOfData = 3;
+  InsertDisc();
+  TheReviewState().sessionMode = kSessionReplay;
+  CMainFrame* frame = NewSessionWindow(kSessionReplay, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  auto* instrument = new CDVDInstrument(frame);
+  ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
+  instrument->MoveWindow(0, 0, 160, 120);
+  frame->m_bRunning = true;
+  frame->ShowScreenDvd(instrument);
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->state, CQZDVDMain::kStateRunning);
+  frame->SendMessage(acq::kMsgReplayEnd, kEndOfData, 0);
+  EXPECT_FALSE(frame->m_bRunning);
+  EXPECT_EQ(player->state, CQZDVDMain::kStateStopped);
+  EXPECT_EQ(instrument->m_child, &instrument->m_placeMat);
   dvd::CloseDvdPlayer();
   player = nullptr;
   frame->m_bBusy = true;
