@@ -859,6 +859,21 @@ TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {
   }
 }
 
+// A review's Session menu: the session's information, then the text, Excel
+// and HRV reports, in that order.
+TEST_F(SessionCreationTest, TheReviewSessionMenuListsTheTextExcelAndHrvReportsInThatOrder) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  CMenu* session = frame->GetMenu()->GetSubMenu(1);
+  std::vector<UINT> items;
+  for (int position = 0; position < session->GetMenuItemCount(); ++position)
+    items.push_back(session->GetMenuItemID(position));
+  EXPECT_EQ(items, (std::vector<UINT>{kSessionInfo, kSessionNotes, kSensorLocations, 0, kTextReport, kExcelReport,
+                                      kHrvReport}));
+  Close(frame);
+}
+
 // A replay opens at the recording's own speed, and its Replay Speed menu
 // says so before the user picks any speed.
 TEST_F(SessionCreationTest, AReplayOpensWithTheNormalSpeedCheckedInItsMenu) {
