@@ -250,6 +250,36 @@ TEST_F(SessionDvdPlayerTest, TheEndOfAReplaysDataStopsTheDisc) {
   TheReviewState() = ReviewState{};
 }
 
+// The tray's lock calls the drive receives, in order.
+std::vector<bool> g_trayLocks;
+bool RecordTrayLock(const std::string&, bool lock) {
+  g_trayLocks.push_back(lock);
+  return true;
+}
+
+// A drive that went away while its tray was locked, and came back, is
+// locked again when the next screen with a DVD instrument is shown: the end
+// of the DVD's use forgets the lock it could not release.
+TEST_F(SessionDvdPlayerTest, ADriveThatCameBackIsLockedAgainForTheNextDvdScreen) {
+  DvdSystemSources().trayControl = &RecordTrayLock;
+  g_trayLocks.clear();
+  InsertDisc();
+  TheReviewState().sessionMode = kSessionLive;
+  CMainFrame* frame = NewSessionWindow(kSessionLive, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  ASSERT_TRUE(frame->QueryStartSession());
+  std::ofstream(dir.path() / "mounts") << "proc /proc proc rw 0 0\n";  // the drive is gone
+  frame->EndSessionUI();
+  InsertDisc();
+  frame->BeginSessionUI();
+  EXPECT_EQ(g_trayLocks, (std::vector<bool>{true, true}));
+  frame->EndSessionUI();
+  player = nullptr;
+  frame->m_bBusy = true;
+  frame->DestroyWindow();
+  TheReviewState() = ReviewState{};
+}
+
 }  // namespace
 
 namespace {
