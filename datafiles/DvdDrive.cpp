@@ -138,10 +138,12 @@ void LockDvdTray(int lock) {
 
 bool IsDvdTrayLocked() { return g_bTrayLocked; }
 
+void ForgetDvdTrayLock() { g_bTrayLocked = false; }
+
 void ForgetDvdDrive() {
   Program().m_strVideoDvdDrive.Empty();
   g_strDvdDevice.Empty();
-  g_bTrayLocked = false;
+  ForgetDvdTrayLock();
 }
 
 CString GetDvdDevice() { return g_strDvdDevice; }

@@ -26,6 +26,8 @@ std::vector<std::string> OpticalDriveDevices();
 // opened, whatever the drive answered.
 void LockDvdTray(int lock);
 bool IsDvdTrayLocked();
+// Forgets the tray's locked state, whatever the last release achieved.
+void ForgetDvdTrayLock();
 // Forgets the DVD drive, its device and its tray's locked state, so that
 // the next lock addresses the drive then found even when an earlier use
 // ended without releasing the tray.

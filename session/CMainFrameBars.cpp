@@ -211,10 +211,11 @@ void CMainFrame::CreateJumpGroup(int x) {
   ResetJumpTime();
 }
 
+// The field shows a time only while no other jump option has emptied it.
 void CMainFrame::ResetJumpTime() {
   m_nJumpSeconds = 0;
   if (m_wndJumpSpin.m_hWnd) m_wndJumpSpin.SetPos32(0);
-  if (m_wndJumpEdit.m_hWnd) SetJumpText(0);
+  if (m_wndJumpEdit.m_hWnd && m_nJumpOption <= 0) SetJumpText(0);
 }
 
 // The edit shows hours, minutes and seconds; the change it causes is the
@@ -291,14 +292,18 @@ void CMainFrame::ApplyScaleEdit(int which) {
   const bool limited = info.maximumEditable[scale];
   CNumEdit& minimumEdit = m_wndScaleEdits[0];
   CNumEdit& maximumEdit = m_wndScaleEdits[1];
-  float minimum = static_cast<float>(minimumEdit.GetValue());
-  float maximum = static_cast<float>(maximumEdit.GetValue());
+  const float typedMinimum = static_cast<float>(minimumEdit.GetValue());
+  const float typedMaximum = static_cast<float>(maximumEdit.GetValue());
   const float floor = negativeAllowed ? -kScaleLimit : 0.0f;
+  float minimum = typedMinimum;
   if (minimum < floor)
     minimum = floor;
   else if (minimum > kScaleLimit && !limited)
     minimum = kScaleLimit;
-  maximum = std::min(maximum, kScaleLimit);
+  const float maximum = std::min(typedMaximum, kScaleLimit);
+  // The fields show the bounded values, which are what the scale takes.
+  if (minimum != typedMinimum) minimumEdit.SetValue(minimum);
+  if (maximum != typedMaximum) maximumEdit.SetValue(maximum);
   switch (which) {
     case 0:
       if (minimum < info.maximum[scale] || !limited)

@@ -396,6 +396,9 @@ void CMainFrame::BeginSessionUI() {
 void CMainFrame::EndSessionUI() {
   dvd::CloseDvdPlayer();
   LockDvdTray(0);
+  // A drive that is gone keeps no lock: the next DVD screen locks the tray
+  // of the drive it finds.
+  ForgetDvdTrayLock();
   m_bUsesDvd = false;
   m_bStartOptionsSet = false;
   CMenu* menu = GetMenu();

@@ -215,6 +215,7 @@ void CMainFrame::FinishReplay() {
   FreeStatisticItemLists(m_statisticLists);
   m_channelSet.SeekTo(0.0, true);
   SetCurrentTimes(0.0);
+  ResetJumpTime();
   SyncCameraVideos(0.0);
   const double zero = 0.0;
   ShowReviewTime(&zero);

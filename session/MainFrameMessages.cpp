@@ -11,6 +11,7 @@
 #include "session/CMainFrame.h"
 #include "session/CSaveSession.h"
 #include "session/CameraRecording.h"
+#include "session/SessionDvdPlayer.h"
 #include "datafiles/GlobalOptions.h"
 #include "review/SessionWindowIds.h"
 #include "win32/Message.h"
@@ -210,6 +211,9 @@ LRESULT CMainFrame::OnAcquisitionEnded(WPARAM code) {
     case kEndOfData:
       acq::StopAcquisitionThread(true);
       UpdateSessionButtonsAfterStop();
+      // The disc goes back behind its place mat as at a Stop: it would play
+      // on, and sound, after the replay has ended.
+      dvd::StopDvd();
       m_bReplayReachedEnd = true;
       FinishReplay();
       ShowReviewTime(&length);

@@ -19,6 +19,7 @@
 #include "scripts/CProtocol.h"
 #include "review/SessionWindowIds.h"
 #include "session/CMainFrame.h"
+#include "session/ScreenBufferList.h"
 #include "session/CSelectIdenticalSession.h"
 #include "session/RecordingPassProgress.h"
 #include "session/CameraRecording.h"
@@ -184,6 +185,8 @@ void CMainFrame::UnloadSession() {
     m_ownedProtocol.reset();
   }
   m_channelSet.DeleteAllConsumers();
+  // The screens' map of buffers named the consumers just deleted.
+  TheScreenBufferList().Clear();
   m_channelSet.CloseDataFile(false, true);
   m_channelSet.RemoveAll(true);
   FreeStatisticItemLists(m_statisticLists);

@@ -394,6 +394,9 @@ void CMainFrame::JumpToReplayActivity(int slot) {
   // marks the window running.
   const bool wasRunning = m_bRunning;
   m_nCurrentActivityIndex = slot;
+  // The jump runs the script as a Start does: the ends of its phases and
+  // of its data are this run's, not late notices of a stopped one.
+  m_bStopped = false;
   m_pProtocol->GoToActivity(slot);
   ShowRunningButtons();
   m_wndToolBar.EnableButton(kPause, !InInstructionStep());

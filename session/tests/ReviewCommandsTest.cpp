@@ -11,6 +11,7 @@
 #include "SessionEnvironment.h"
 #include "SessionWindowSupport.h"
 #include "TestSet.h"
+#include "acquisition/AcquisitionValues.h"
 #include "datafiles/DataFileTrailers.h"
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/SessionEventStore.h"
@@ -257,6 +258,36 @@ TEST_F(ReviewCommands, AReplayJumpRefusesATimeOutsideTheSession) {
     frame.DestroyWindow();
     frame_ = nullptr;
   }
+}
+
+// A replay that ends stands at its start, and so does its jump time: the
+// field shows the start when it jumps by time and stays empty otherwise.
+TEST_F(ReviewCommands, TheEndOfAReplayPutsTheJumpTimeBackToTheStart) {
+  struct Case {
+    UINT option;
+    const char16_t* shown;
+  };
+  const Case cases[] = {{kJumpByTime, u"00:00:00"}, {kJumpByEvent, u""}};
+  acq::Acquisition().m_values.reviewDuration = 30.0f;
+  for (const Case& c : cases) {
+    CMainFrame& frame = Open(kSessionReplay);
+    TheReviewState().sessionLength = 30.0;
+    frame.SendMessage(WM_COMMAND, c.option, 0);
+    if (c.option == kJumpByTime) {
+      // The first change after the option's own text is the program's.
+      frame.m_wndJumpEdit.SetWindowText(u"00:00:20");
+      frame.m_wndJumpEdit.SetWindowText(u"00:00:20");  // typed by the user
+      ASSERT_EQ(frame.m_wndJumpSpin.GetPos32(), 20);
+    }
+    frame.FinishReplay();
+    CString text;
+    frame.m_wndJumpEdit.GetWindowText(text);
+    EXPECT_EQ(std::u16string(text.GetString()), c.shown) << c.option;
+    EXPECT_EQ(frame.m_wndJumpSpin.GetPos32(), 0) << c.option;
+    frame.DestroyWindow();
+    frame_ = nullptr;
+  }
+  acq::Acquisition().m_values.reviewDuration = 0.0f;
 }
 
 // Video sound switches while the session does not run, and its mark

@@ -37,9 +37,9 @@ inline testing::AssertionResult ChooseOutputKind(const Shown& session, int kind)
 }
 
 // Session, Text Report: the review's Session menu holds Session Info,
-// Notes, Sensor Locations, HRV Report, Text Report.
+// Notes, Sensor Locations, then Text Report, Excel Report, HRV Report.
 inline testing::AssertionResult AskForReport(const Shown& session) {
-  return MenuKeys(session, kSessionMenu, "Down Down Down Down Return");
+  return MenuKeys(session, kSessionMenu, "Down Down Down Return");
 }
 
 // Whether a check box of the dialog shows its tick: dark pixels inside its

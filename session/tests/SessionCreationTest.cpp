@@ -859,6 +859,21 @@ TEST_F(SessionCreationTest, TheMenuKeepsWhatTheModeCanUse) {
   }
 }
 
+// A review's Session menu: the session's information, then the text, Excel
+// and HRV reports, in that order.
+TEST_F(SessionCreationTest, TheReviewSessionMenuListsTheTextExcelAndHrvReportsInThatOrder) {
+  ASSERT_NO_FATAL_FAILURE(Record(48));
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReview, true, frame), 0);
+  CMenu* session = frame->GetMenu()->GetSubMenu(1);
+  std::vector<UINT> items;
+  for (int position = 0; position < session->GetMenuItemCount(); ++position)
+    items.push_back(session->GetMenuItemID(position));
+  EXPECT_EQ(items, (std::vector<UINT>{kSessionInfo, kSessionNotes, kSensorLocations, 0, kTextReport, kExcelReport,
+                                      kHrvReport}));
+  Close(frame);
+}
+
 // A replay opens at the recording's own speed, and its Replay Speed menu
 // says so before the user picks any speed.
 TEST_F(SessionCreationTest, AReplayOpensWithTheNormalSpeedCheckedInItsMenu) {
@@ -1412,6 +1427,15 @@ TEST_F(SessionCreationTest, LoadIdenticalSessionShowsTheChosenRecordingInItsPlac
   EXPECT_EQ(frame->Instruments().size(), 1u);
   EXPECT_EQ(frame->StatusText(kTimePane), CString(u"Sesión abierta: 00:00:00.0000 / 00:00:06.0000"))
       << "the chosen session is shown from its start";
+  // The screens read the chosen session's buffers: none of the shown
+  // session's, which went with its channels, is left to be read or woken.
+  const auto held = [&](const CDataConsumerBuffer* buffer) {
+    for (uint32_t i = 0; i < set.ConsumerCount(); ++i)
+      if (set.ConsumerAt(i) == buffer) return true;
+    return false;
+  };
+  ASSERT_FALSE(TheScreenBufferList().Entries().empty());
+  for (const ScreenBufferEntry& entry : TheScreenBufferList().Entries()) EXPECT_TRUE(held(entry.buffer));
   frame->DestroyWindow();
   Program().m_dbLabels.Close();
   set.RemoveAll(true);
@@ -1449,6 +1473,46 @@ TEST_F(SessionCreationTest, AReplayJumpsToTheChosenActivityAndRunsItFromItsStart
   EXPECT_FALSE(frame->m_wndToolBar.IsButtonEnabled(kJump));
   EXPECT_EQ(frame->GetScreenName(), u"One.scr");
   // The replay runs on: its thread reads this test's channel set.
+  acq::StopAcquisitionThread(true);
+  frame->DestroyWindow();
+  Program().m_dbLabels.Close();
+  set.RemoveAll(true);
+}
+
+// A replay whose script ran to its end, jumped to an activity without a
+// Start, runs that activity through and ends again: the end of its data is
+// heard, not taken for a late notice of the first replay.
+TEST_F(SessionCreationTest, AReplayPlayedToItsEndRunsAgainAfterAJumpToAnActivity) {
+  ASSERT_NO_FATAL_FAILURE(WriteScript(2, 1.0f));
+  ASSERT_NO_FATAL_FAILURE(Record(48));  // 3 s, longer than the script
+  CMainFrame* frame = nullptr;
+  ASSERT_EQ(Create(kSessionReplay, false, frame), 0);
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"", INT_PTR(IDOK));
+  const auto runsFor = [&](int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (frame->m_bRunning && std::chrono::steady_clock::now() < end) {
+      PumpWaitingMessages();
+      Sleep(10);
+    }
+    return frame->m_bRunning;
+  };
+  frame->SetReplaySpeed(250);
+  frame->StartLiveSession(true);
+  ASSERT_TRUE(frame->m_bRunning);
+  ASSERT_FALSE(runsFor(20)) << "the first replay ends with its script";
+  responder.OnDialog(
+      CReplayJumpTo::IDD,
+      [&](HWND dialog) -> win32::ModalAnswer {
+        dialogtest::ClickRow(dialog, CReplayJumpTo::kListId, 1);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        return std::nullopt;
+      },
+      1);
+  ASSERT_TRUE(ItemEnabledBy(*frame, kJump));
+  frame->SendMessage(WM_COMMAND, kJump, 0);
+  ASSERT_TRUE(frame->m_bRunning) << "the chosen activity runs";
+  EXPECT_FALSE(runsFor(20)) << "and the replay ends after it";
   acq::StopAcquisitionThread(true);
   frame->DestroyWindow();
   Program().m_dbLabels.Close();

@@ -12,6 +12,7 @@
 
 #include "SessionWindowSupport.h"
 #include "TempDir.h"
+#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/DvdDrive.h"
 #include "instruments/CDVDInstrument.h"
 #include "instruments/tests/ProgramTextsSetup.h"
@@ -217,6 +218,62 @@ TEST_F(SessionDvdPlayerTest, AReplaysPauseStillsTheDiscInItsInstrument) {
   EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
   frame->m_bRunning = false;
   dvd::CloseDvdPlayer();
+  player = nullptr;
+  frame->m_bBusy = true;
+  frame->DestroyWindow();
+  TheReviewState() = ReviewState{};
+}
+
+// A replay whose data has ended stops its disc as a Stop does: the disc
+// goes back behind its place mat, silent.
+TEST_F(SessionDvdPlayerTest, TheEndOfAReplaysDataStopsTheDisc) {
+  constexpr WPARAM kEndOfData = 3;
+  InsertDisc();
+  TheReviewState().sessionMode = kSessionReplay;
+  CMainFrame* frame = NewSessionWindow(kSessionReplay, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  auto* instrument = new CDVDInstrument(frame);
+  ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
+  instrument->MoveWindow(0, 0, 160, 120);
+  frame->m_bRunning = true;
+  frame->ShowScreenDvd(instrument);
+  ASSERT_NE(player, nullptr);
+  ASSERT_EQ(player->state, CQZDVDMain::kStateRunning);
+  frame->SendMessage(acq::kMsgReplayEnd, kEndOfData, 0);
+  EXPECT_FALSE(frame->m_bRunning);
+  EXPECT_EQ(player->state, CQZDVDMain::kStateStopped);
+  EXPECT_EQ(instrument->m_child, &instrument->m_placeMat);
+  dvd::CloseDvdPlayer();
+  player = nullptr;
+  frame->m_bBusy = true;
+  frame->DestroyWindow();
+  TheReviewState() = ReviewState{};
+}
+
+// The tray's lock calls the drive receives, in order.
+std::vector<bool> g_trayLocks;
+bool RecordTrayLock(const std::string&, bool lock) {
+  g_trayLocks.push_back(lock);
+  return true;
+}
+
+// A drive that went away while its tray was locked, and came back, is
+// locked again when the next screen with a DVD instrument is shown: the end
+// of the DVD's use forgets the lock it could not release.
+TEST_F(SessionDvdPlayerTest, ADriveThatCameBackIsLockedAgainForTheNextDvdScreen) {
+  DvdSystemSources().trayControl = &RecordTrayLock;
+  g_trayLocks.clear();
+  InsertDisc();
+  TheReviewState().sessionMode = kSessionLive;
+  CMainFrame* frame = NewSessionWindow(kSessionLive, true);
+  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+  ASSERT_TRUE(frame->QueryStartSession());
+  std::ofstream(dir.path() / "mounts") << "proc /proc proc rw 0 0\n";  // the drive is gone
+  frame->EndSessionUI();
+  InsertDisc();
+  frame->BeginSessionUI();
+  EXPECT_EQ(g_trayLocks, (std::vector<bool>{true, true}));
+  frame->EndSessionUI();
   player = nullptr;
   frame->m_bBusy = true;
   frame->DestroyWindow();

@@ -581,6 +581,40 @@ TEST_F(SessionWindowTest, AMinimumTypedAboveALimitedMaximumIsReset) {
   frame->DestroyWindow();
 }
 
+// A scale value beyond what the scale takes is shown as the bound the
+// instrument took, not as typed.
+TEST_F(SessionWindowTest, AScaleValueBeyondItsBoundsShowsTheBoundTaken) {
+  struct Case {
+    bool negativeAllowed;
+    int edit;
+    double typed;
+    float taken;
+  };
+  const Case cases[] = {
+      {false, 0, -30.0, 0.0f}, {true, 0, -5000.0, -2000.0f}, {true, 0, 3000.0, 2000.0f}, {true, 1, 5000.0, 2000.0f}};
+  CMainFrame* frame = OpenWindow(kSessionLive);
+  for (const Case& c : cases) {
+    auto probe = std::make_unique<CProbeInstrument>(frame, 2, std::vector<int>{1});
+    CProbeInstrument& instrument = *probe;
+    instrument.m_scale.inputs = 1;
+    instrument.m_scale.minimum[0] = -10.0f;
+    instrument.m_scale.maximum[0] = 4000.0f;
+    instrument.m_scale.maximumEditable[0] = false;  // no limit: the minimum may pass the maximum
+    instrument.m_scale.instrumentWords[0] = c.negativeAllowed ? 1 : 0;
+    TheReviewState().currentInstrument = &instrument;
+    TheSessionWindowGlobals().lastScaleInstrument = nullptr;  // a new instrument, whatever its address
+    frame->OnInstrumentSelected(nullptr);
+    frame->m_wndScaleEdits[c.edit].SetValue(c.typed);
+    frame->ApplyScaleEdit(c.edit);
+    const float taken = c.edit == 0 ? instrument.m_scale.minimum[0] : instrument.m_scale.maximum[0];
+    EXPECT_EQ(taken, c.taken) << c.typed;
+    EXPECT_EQ(frame->m_wndScaleEdits[c.edit].GetValue(), c.taken) << c.typed;
+    TheReviewState().currentInstrument = nullptr;
+    probe.reset();
+  }
+  frame->DestroyWindow();
+}
+
 TEST_F(SessionWindowTest, ThirteenCdTracksFillTwoColumns) {
   sessiontest::FreshDataRoot();
   const std::filesystem::path drive = sessiontest::DataRoot() / "cd";
