@@ -686,6 +686,11 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void RewindReview(UINT command);
   void ShowReviewTime(const double* time) override;
   void UpdateReviewPosition(const double* time) override;
+  // A zoomed line graph offers the restore of the review's window.
+  void EnableReviewButton() override;
+  // An instrument that cleared itself in review is given the data again
+  // and shown at the replay cursor.
+  void RefreshAtCurrentTime() override;
   void SetReplaySpeed(int blockPeriodMs);
   void JumpToEvent(int n);
   void ScrollReview(int code);
