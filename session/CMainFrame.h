@@ -1026,6 +1026,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // it usable happens in its creation handler, which writes the creation
   // status: 0 ready, 2 the encoder type confirmation was cancelled, -1 any
   // other failure (the launcher then shows text 722).
+  // A plain class (no cursor, brush or icon) and no sunken client edge.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg int OnCreate(LPCREATESTRUCT create);
   // The launcher's last word before it shows the window.
   void RefreshInstruments() { RefreshAllInstruments(); }
