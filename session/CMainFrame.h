@@ -653,8 +653,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnTemporaryMarkers();
   void PlaceTemporaryMarkers(int channel, int kind);
   // The markers of the channel's samples in the session's events, under the
-  // wait cursor; answers how many there are.
-  int MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind);
+  // wait cursor; answers how many there are, none when the channel never
+  // switched (it held no value).
+  std::optional<int> MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind);
   void RemoveClosePairs(double minOpposite);
   // Unlabelled events take their type's default label, user markers
   // numbered in list order; true when any was labelled.
