@@ -692,6 +692,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // An instrument that cleared itself in review is given the data again
   // and shown at the replay cursor.
   void RefreshAtCurrentTime() override;
+  // An instrument changed what its screen file holds (its file choice).
+  void MarkScreenModified() override { m_bScreenModified = true; }
+  bool m_bScreenModified = false;
   void SetReplaySpeed(int blockPeriodMs);
   void JumpToEvent(int n);
   void ScrollReview(int code);
