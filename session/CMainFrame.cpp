@@ -94,7 +94,7 @@ CMainFrame::~CMainFrame() {
     RemoveKeyboardHooks();
     // However the window ends, no camera goes on recording and no disc
     // plays.
-    cameras::CloseCameras();
+    cameras::ReleaseSessionCameras();
     dvd::CloseDvdPlayer();
   }
   // The session's start is over: later file checks may ask again.

@@ -653,8 +653,9 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   afx_msg void OnTemporaryMarkers();
   void PlaceTemporaryMarkers(int channel, int kind);
   // The markers of the channel's samples in the session's events, under the
-  // wait cursor; answers how many there are.
-  int MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind);
+  // wait cursor; answers how many there are, none when the channel never
+  // switched (it held no value).
+  std::optional<int> MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind);
   void RemoveClosePairs(double minOpposite);
   // Unlabelled events take their type's default label, user markers
   // numbered in list order; true when any was labelled.
@@ -686,6 +687,14 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   void RewindReview(UINT command);
   void ShowReviewTime(const double* time) override;
   void UpdateReviewPosition(const double* time) override;
+  // A zoomed line graph offers the restore of the review's window.
+  void EnableReviewButton() override;
+  // An instrument that cleared itself in review is given the data again
+  // and shown at the replay cursor.
+  void RefreshAtCurrentTime() override;
+  // An instrument changed what its screen file holds (its file choice).
+  void MarkScreenModified() override { m_bScreenModified = true; }
+  bool m_bScreenModified = false;
   void SetReplaySpeed(int blockPeriodMs);
   void JumpToEvent(int n);
   void ScrollReview(int code);
@@ -1021,6 +1030,8 @@ class CMainFrame : public CScreen, public ISessionWindow, public IScriptWindow {
   // it usable happens in its creation handler, which writes the creation
   // status: 0 ready, 2 the encoder type confirmation was cancelled, -1 any
   // other failure (the launcher then shows text 722).
+  // A plain class (no cursor, brush or icon) and no sunken client edge.
+  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   afx_msg int OnCreate(LPCREATESTRUCT create);
   // The launcher's last word before it shows the window.
   void RefreshInstruments() { RefreshAllInstruments(); }

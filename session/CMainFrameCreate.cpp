@@ -90,6 +90,13 @@ CString FormatVersionText(const CString& text, unsigned found, unsigned required
 
 unsigned CMainFrame::s_reportedSoundVersion = 0;
 
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+  if (!cs.lpszClass) cs.lpszClass = AfxRegisterWndClass(0);
+  if (!CScreen::PreCreateWindow(cs)) return FALSE;
+  cs.dwExStyle &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);
+  return TRUE;
+}
+
 int CMainFrame::OnCreate(LPCREATESTRUCT create) {
   const int status = CreateSession(create);
   if (m_pCreateStatus) *m_pCreateStatus = status;

@@ -331,10 +331,14 @@ void CloseCameras() {
     Instrument(slot) = nullptr;
   }
   table.count = 0;
-  table.abandoned = {};
   table.relayoutPending = false;
   table.pairingMarker = false;
   table.lastResync = 0.0;
+}
+
+void ReleaseSessionCameras() {
+  CloseCameras();
+  Table().abandoned = {};
 }
 
 void RearmCameraError() { Table().errorShown = false; }

@@ -84,8 +84,11 @@ void StopCameras();
 // The end of a live recording: the cameras paused, then stopped.
 void EndCameraRecording();
 // Destroys the camera windows and forgets the instruments, the cameras and
-// their count.
+// their count. A camera given up stays given up.
 void CloseCameras();
+// The end of a session window: the cameras closed, and the next window may
+// use every camera again.
+void ReleaseSessionCameras();
 // A camera window that cannot be made is told once, however often the
 // cameras are opened again, until the session window is made or reloads
 // its screens and calls this.
@@ -126,8 +129,8 @@ bool CameraDelivering(int slot);
 // The identity the message names a camera slot by; 0 for an empty slot.
 WPARAM CameraIdentity(int slot);
 // The camera named by the identity is given up: its recording is stopped
-// and its window closed, the count of cameras goes down by one and its
-// files in the data root are deleted. False when no camera has the
+// and its window closed, it is not opened again for this session window,
+// and its files in the data root are deleted. False when no camera has the
 // identity.
 bool AbandonCamera(WPARAM identity, const CString& dataRoot);
 

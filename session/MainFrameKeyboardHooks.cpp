@@ -17,9 +17,11 @@ constexpr LPARAM kWasDownBit = LPARAM(1) << 30;
 
 LRESULT CALLBACK LiveKeyboardHook(int code, WPARAM key, LPARAM flags) {
   CMainFrame* frame = CMainFrame::Current();
-  // A key reaches the window while it records, and while an open display
-  // waits for its start (F12 starts it).
-  if (code == HC_ACTION && frame && frame->m_hWnd && (frame->m_bRunning || frame->m_bOpenDisplay) &&
+  // A key reaches the window while it records, and while a ready open
+  // display waits for its start (F12 starts it); during the window's set-up
+  // a key must not start anything.
+  const bool awaitingStart = frame && frame->m_bOpenDisplay && frame->m_bInitialised;
+  if (code == HC_ACTION && frame && frame->m_hWnd && (frame->m_bRunning || awaitingStart) &&
       frame->SendMessage(sessionwnd::kRelayedKey, key, flags) == 1)
     return 1;
   return CallNextHookEx(g_liveKeyboardHook, code, key, flags);

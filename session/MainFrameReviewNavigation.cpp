@@ -51,6 +51,13 @@ void CMainFrame::ShowReplayTime(double time) {
   SetReviewTime(time, false);
 }
 
+void CMainFrame::EnableReviewButton() { m_wndToolBar.EnableButton(kRestoreGraph, TRUE); }
+
+void CMainFrame::RefreshAtCurrentTime() {
+  CheckCpuLoad();
+  ShowReplayTime(TheReviewState().reviewTime);
+}
+
 void CMainFrame::ShowReviewTime(const double* time) {
   const int mode = TheReviewState().sessionMode;
   if (mode == kSessionLive && m_bPaused) return;

@@ -116,6 +116,8 @@ void CMainFrame::OfferAnotherSession() {
   const CString settings = g_strDataRoot + _T("\\SettingsTemp.dat");
   if (ShowAppMessage(m_hWnd, LoadLangString(332), MB_YESNO | MB_ICONWARNING) != IDYES) {
     DeleteFile(msSettings);
+    // No review follows: the closing reminds the user of the encoders.
+    m_bReviewFollows = false;
     CloseSessionWindow();
     return;
   }

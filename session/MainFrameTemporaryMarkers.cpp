@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "datafiles/GlobalOptions.h"
 #include "datafiles/LanguageTexts.h"
@@ -67,13 +68,14 @@ void CMainFrame::PlaceTemporaryMarkers(int channel, int kind) {
   int count = 0;
   std::uint32_t rate = 0;
   if (!ReplayChannelSamples(channel, samples, count, rate) || m_bCancelLongOperation) return;
-  const int placed = MarkChannelSwitches(samples, count, rate, kind);
+  const std::optional<int> placed = MarkChannelSwitches(samples, count, rate, kind);
+  if (!placed) return;
   CString text;
-  text.Format(LoadLangString(kTextPlaced).GetString(), placed);
+  text.Format(LoadLangString(kTextPlaced).GetString(), *placed);
   ShowAppMessage(m_hWnd, text, MB_OK | MB_ICONWARNING);
 }
 
-int CMainFrame::MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind) {
+std::optional<int> CMainFrame::MarkChannelSwitches(const float* samples, int count, std::uint32_t rate, int kind) {
   ScopedWaitCursor wait;
   m_nLongOperation = 1;
   // Esc reaches the review hook between markers.
@@ -83,6 +85,11 @@ int CMainFrame::MarkChannelSwitches(const float* samples, int count, std::uint32
     return m_bCancelLongOperation;
   };
   const std::vector<TemporaryMarker> raw = FindRawMarkers(samples, static_cast<size_t>(count), rate, cancelled);
+  // A channel that never held a value switched nowhere: nothing to tell.
+  if (raw.empty()) {
+    m_nLongOperation = 0;
+    return std::nullopt;
+  }
   const double minOpposite = GlobalOptions.MinTimeBetweenOppositeEvents;
   const double minIdentical = GlobalOptions.MinTimeBetweenIdenticalEvents;
   const CString on = LoadLangString(kTextOn), off = LoadLangString(kTextOff);

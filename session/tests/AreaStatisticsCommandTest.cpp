@@ -403,6 +403,22 @@ TEST_F(AreaStatisticsCommand, ARenamedAreaKeepsItsPlaceInTheAreaStatistics) {
   drag = LinegraphDragState{};
 }
 
+// A graph zoomed to a selected area offers Restore (the tool-bar button
+// and its menu item); Restore takes the graphs back and greys it again.
+TEST_F(AreaStatisticsCommand, AZoomedGraphOffersRestoreUntilItIsRestored) {
+  ASSERT_NO_FATAL_FAILURE(OpenReview());
+  auto& graph = *static_cast<CLinegraphInstrument*>(frame_->Instruments()[0]);
+  CToolBarCtrl& bar = frame_->m_wndToolBar.GetToolBarCtrl();
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kRestoreGraph, 0);
+  ASSERT_FALSE(bar.IsButtonEnabled(sessionwnd::kRestoreGraph));
+  graph.SetSegment(1.0, 2.0);
+  graph.OnGraphCommand(CLinegraphInstrument::kAreaZoom);
+  EXPECT_TRUE(bar.IsButtonEnabled(sessionwnd::kRestoreGraph));
+  EXPECT_TRUE(ItemEnabledBy(*frame_, sessionwnd::kRestoreGraph));
+  frame_->SendMessage(WM_COMMAND, sessionwnd::kRestoreGraph, 0);
+  EXPECT_FALSE(bar.IsButtonEnabled(sessionwnd::kRestoreGraph));
+}
+
 // The review's graphs draw a user event in the line pattern and width and a
 // temporary marker in the colour the program's event type settings give.
 TEST_F(AreaStatisticsCommand, TheGraphsDrawEventMarksInTheProgramsEventLook) {

@@ -2641,6 +2641,24 @@ TEST_F(LiveRunTest, TheLiveKeyboardHookRelaysKeysToTheWindowWhichTakesSpaceForAM
   EXPECT_EQ(CountEvents(kEventUserMarker), 1);
 }
 
+// F12 starts an open display in the automatic pause mode, but only once
+// the window is ready: a key pressed while its set-up still shows a box
+// starts nothing.
+TEST_F(LiveRunTest, F12StartsAnAutomaticPauseOpenDisplayOnlyOnceTheWindowIsReady) {
+  constexpr WPARAM kF12 = 123;
+  frame->m_bAutoPause = true;
+  frame->InstallKeyboardHooks();
+  frame->PostMessage(WM_KEYDOWN, kF12, 0);
+  RunPumpFor(20);
+  EXPECT_FALSE(frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kStartButton));
+  EXPECT_FALSE(fs::exists(Folder(1)));
+  frame->m_bInitialised = true;
+  frame->PostMessage(WM_KEYDOWN, kF12, 0);
+  ASSERT_TRUE(RunPumpWhile([&] { return !frame->m_wndToolBar.GetToolBarCtrl().IsButtonPressed(sessionwnd::kStartButton); }, 20000));
+  EXPECT_TRUE(fs::exists(Folder(1)));
+  CMainFrame::RemoveKeyboardHooks();
+}
+
 }  // namespace
 
 namespace {

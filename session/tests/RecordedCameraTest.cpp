@@ -253,4 +253,22 @@ TEST_F(RecordedCameraTest, ACameraGivenUpLeavesTheOtherRecordingToTheEnd) {
   frame->m_bRunning = false;
 }
 
+// A camera given up during a run stays given up for the window: opened
+// again (the video sound switched after the stop) it records no more, and
+// its instrument shows the place mat.
+TEST_F(RecordedCameraTest, ACameraGivenUpIsNotOpenedAgainInTheSameWindow) {
+  const int before = GlobalOptions.VideoSound;
+  ASSERT_NO_FATAL_FAILURE(OpenLiveWithCamera());
+  frame->m_bRunning = true;
+  frame->StartSessionCameras();
+  ASSERT_TRUE(Called("1230:Start"));
+  frame->SendMessage(cameras::DeleteRecordedVideoMessage(), cameras::CameraIdentity(0), 0);
+  frame->m_bRunning = false;
+  g_calls.clear();
+  frame->OnVideoSound();
+  EXPECT_FALSE(Called("1230:BindDevice"));
+  EXPECT_EQ(dynamic_cast<RecordingCamera*>(movie->m_attached), nullptr) << "the place mat shows";
+  GlobalOptions.VideoSound = before;
+}
+
 }  // namespace

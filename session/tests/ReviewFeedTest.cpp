@@ -194,6 +194,30 @@ TEST_F(ReviewFeedTest, ARewindDrawsTheInstrumentsAgainFromTheStart) {
   review.CloseDataFile(false, false);
 }
 
+// An instrument that cleared itself in review (another array element
+// chosen) asks the window to draw it again: it shows the recording at the
+// replay cursor once more.
+TEST_F(ReviewFeedTest, AnInstrumentClearedInReviewIsDrawnAgainAtTheReplayCursor) {
+  ASSERT_NO_FATAL_FAILURE(Record(32));
+  CDBChannelSet review;
+  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  CTextInstrument value(&frame, CTextInstrument::kNumeric);
+  value.SourceID = 1;
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  frame.SetReviewTime(1.25, false);
+  CString expected;
+  expected.Format(u"%.2f", static_cast<double>(FakeBridge::Sample(1, 320)));
+  ASSERT_EQ(value.Text(), expected);
+  value.ResetDisplay();
+  ASSERT_NE(value.Text(), expected);
+  static_cast<CScreen&>(frame).RefreshAtCurrentTime();
+  EXPECT_EQ(value.Text(), expected);
+  review.CloseDataFile(false, false);
+}
+
 // A redraw of the review (the restore of the line graphs, the end of a
 // report) draws the instruments anew over the window they show.
 TEST_F(ReviewFeedTest, ARedrawGivesTheInstrumentsTheirWindowAgain) {

@@ -125,4 +125,19 @@ TEST_F(ReviewSetupTest, TheCountOfTemporaryMarkersShowsOverTheNormalCursor) {
   review.CloseDataFile(false, false);
 }
 
+// A channel that recorded nothing at all gives no marker and no count.
+TEST_F(ReviewSetupTest, AChannelWithoutDataPlacesNoMarkerAndTellsNothing) {
+  FakeBridge::Instance().SetSource([](int, uint64_t) { return acq::kNoData; });
+  ASSERT_NO_FATAL_FAILURE(RecordAndOpen(32));
+  BoundChannelSet bound(review);
+  TestSessionWindow frame(kSessionReview);
+  ASSERT_TRUE(frame.ReadRecordingForReview(2.0));
+  win32::ScriptedResponder responder;
+  responder.OnMessageBox(u"marcadores temporales", IDOK);
+  frame.PlaceTemporaryMarkers(1, 2);
+  EXPECT_TRUE(responder.Requests().empty());
+  EXPECT_TRUE(GetSessionEventList().IsEmpty());
+  review.CloseDataFile(false, false);
+}
+
 }  // namespace
