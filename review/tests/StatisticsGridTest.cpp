@@ -153,6 +153,19 @@ TEST_F(StatisticsGrid, RowsScrolledOutOfViewAreStillCopied) {
   EXPECT_TRUE(owner.grid.IsCellMarked(4, 2, CStatisticsGrid::CellTest::kDraw));
 }
 
+// A drag that begins below the last row starts in the column it began in
+// and takes the rows from the one it reached down to the last.
+TEST_F(StatisticsGrid, ADragFromBelowTheLastRowStartsInItsColumn) {
+  while (list.GetItemCount() > 3) list.DeleteItem(list.GetItemCount() - 1);
+  CRect last;
+  list.GetItemRect(2, &last, LVIR_BOUNDS);
+  CPoint below = CellPoint(2, 2);
+  below.y = last.bottom + 20;
+  Drag(below, CellPoint(1, 1));
+  list.SendMessage(WM_CHAR, 3, 0);
+  EXPECT_EQ(Clipboard(), u"b1\tc1\nb2\tc2");
+}
+
 TEST_F(StatisticsGrid, ScrollBarMovesTheListAndKeepsTheMarkOnItsCells) {
   Drag(CellPoint(5, 0), CellPoint(6, 1));
   list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
