@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "acquisition/AcquisitionConstants.h"
 #include "datafiles/ChannelLabels.h"
 #include "datafiles/DataFileCheck.h"
 #include "datafiles/Formatting.h"
@@ -30,7 +29,6 @@ namespace {
 
 constexpr DWORD kShowStatisticsHelpContext = 63;
 constexpr int kTextNoStatisticsForSet = 364;
-// Values above this stand for "no data".
 
 void RegisterShowStatisticsTemplate() {
   using win32::DialogItemTemplate;
@@ -59,8 +57,6 @@ CString Number(int value) {
   text.Format(_T("%d"), value);
   return text;
 }
-
-CString StatisticValueText(float value) { return Figure(_T("%16.2f"), value > acq::kNoDataThreshold ? 0.0 : value); }
 
 // Sort data handed to the comparators: the column and the direction.
 LPARAM SortData(int column, bool ascending) { return LPARAM(column) | (ascending ? 0x100 : 0); }

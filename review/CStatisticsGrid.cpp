@@ -180,9 +180,15 @@ CRect CStatisticsGrid::InOwner(CRect rect) const {
 }
 
 // The focus rectangle is drawn by inverting: drawing it again erases it.
-void CStatisticsGrid::DrawFocusRectOnOwner(const CRect& rect) {
-  if (rect.IsRectEmpty()) return;
-  CClientDC dc(m_owner);
+// It lies over the list's rows and is drawn into the list itself, since
+// here a window's own drawing never shows through the children above it;
+// the list is therefore kept painted before each rectangle is drawn, so
+// that no later repaint takes half of one away.
+void CStatisticsGrid::DrawFocusRectOverRows(const CRect& ownerRect) {
+  if (ownerRect.IsRectEmpty()) return;
+  CRect rect = ownerRect;
+  rect.OffsetRect(-m_offsetX, -m_offsetY);
+  CClientDC dc(m_list);
   dc.DrawFocusRect(&rect);
 }
 
@@ -198,6 +204,7 @@ void CStatisticsGrid::OnLButtonDown(UINT, CPoint point) {
   if (m_offsetX == 0 && m_offsetY == 0) return;
   m_dragging = true;
   InvalidateSelection();
+  m_list->UpdateWindow();
   m_startPoint = m_currentPoint = point;
   // The pointer stays over the rows while the drag lasts.
   CRect confine = RowsRect();
@@ -241,7 +248,7 @@ void CStatisticsGrid::OnMouseMove(UINT, CPoint point) {
   const int startY = std::clamp(static_cast<int>(m_startPoint.y), static_cast<int>(rows.top),
                                 static_cast<int>(rows.bottom));
   CRect focus = InOwner(CRect(CPoint(m_startPoint.x, startY), m_currentPoint));
-  DrawFocusRectOnOwner(m_lastFocusRect);
+  DrawFocusRectOverRows(m_lastFocusRect);
   // Dragging onto the top or bottom edge scrolls one row per move.
   const int top = m_list->GetTopIndex();
   if (Scrollable() && m_currentPoint.y >= rows.bottom - 2 &&
@@ -251,20 +258,22 @@ void CStatisticsGrid::OnMouseMove(UINT, CPoint point) {
     m_startPoint.y -= height;
     focus = InOwner(CRect(CPoint(m_startPoint.x, std::max(m_startPoint.y, rows.top)), m_currentPoint));
     m_list->Update(m_endRow);
+    m_list->UpdateWindow();
   } else if (Scrollable() && m_currentPoint.y <= rows.top + 2 && top != 0) {
     const int height = RowHeight(m_endRow);
     m_list->SendMessage(LVM_SCROLL, 0, -height);
     m_startPoint.y += height;
     focus = InOwner(CRect(CPoint(m_startPoint.x, std::min(m_startPoint.y, rows.bottom)), m_currentPoint));
     m_list->Update(m_anchorRow);
+    m_list->UpdateWindow();
   }
-  DrawFocusRectOnOwner(focus);
+  DrawFocusRectOverRows(focus);
   m_lastFocusRect = focus;
 }
 
 void CStatisticsGrid::OnLButtonUp(UINT, CPoint point) {
   if (!m_dragging) return;
-  DrawFocusRectOnOwner(m_lastFocusRect);
+  DrawFocusRectOverRows(m_lastFocusRect);
   m_lastFocusRect.SetRectEmpty();
   ClipCursor(nullptr);
   m_currentPoint = point;

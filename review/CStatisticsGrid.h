@@ -87,7 +87,7 @@ class CStatisticsGrid {
   CRect RowsRect() const;
   // A list rectangle moved into the owner's client coordinates.
   CRect InOwner(CRect rect) const;
-  void DrawFocusRectOnOwner(const CRect& rect);
+  void DrawFocusRectOverRows(const CRect& ownerRect);
   void DrawCell(NMLVCUSTOMDRAW* draw);
 
   CWnd* m_owner = nullptr;

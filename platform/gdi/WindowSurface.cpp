@@ -6,6 +6,7 @@
 
 #include "gdi/ControlPaint.h"
 #include "gdi/DeviceContext.h"
+#include "win32/DisplayHooks.h"
 #include "win32/WinError.h"
 #include "win32/Window.h"
 #include "win32/WindowObject.h"
@@ -198,10 +199,24 @@ HWND WindowFromDC(HDC hdc) {
   return dc && dc->HandedOut() ? dc->Window() : nullptr;
 }
 
-// Only a DC handed out for a window is given back.
+// Only a DC handed out for a window is given back. What it drew, outside
+// any paint, goes to the screen now, as a paint's drawing does at its end.
 int ReleaseDC(HWND, HDC hdc) {
   auto dc = gdi::LookupDc(hdc);
   if (!dc || !dc->HandedOut()) return 0;
+  const HWND window = dc->Window();
+  const bool drawn = dc->Drawn() > 0;
   dc.reset();
-  return DeleteDC(hdc) ? 1 : 0;
+  const int released = DeleteDC(hdc) ? 1 : 0;
+  if (drawn && window && IsWindow(window)) {
+    // The whole window, frame included, in client coordinates: the DC may
+    // have been the window's own.
+    RECT area{};
+    GetWindowRect(window, &area);
+    POINT client{0, 0};
+    ClientToScreen(window, &client);
+    OffsetRect(&area, -client.x, -client.y);
+    win32::NotifyPainted(window, area);
+  }
+  return released;
 }

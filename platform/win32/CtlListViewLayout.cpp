@@ -134,6 +134,10 @@ int ListViewHitTest(HWND hwnd, const ListViewState& state, LVHITTESTINFO* info) 
     if (ListViewKind(hwnd) == LVS_REPORT) info->iSubItem = std::max(0, ListViewColumnAt(state, info->pt.x));
     return index;
   }
+  // Below the rows of a report the column under the point still answers
+  // (-1 beside the columns): a drag may begin there.
+  if (ListViewKind(hwnd) == LVS_REPORT && info->pt.y >= HeaderHeight(hwnd))
+    info->iSubItem = ListViewColumnAt(state, info->pt.x);
   return -1;
 }
 

@@ -104,6 +104,23 @@ class StatisticsGrid : public ::testing::Test {
     return text;
   }
 
+  // The owner as the screen shows it now, row by row: what the windows
+  // last painted, without painting them anew.
+  static constexpr int kShotWidth = 400;
+  std::vector<COLORREF> Shot() {
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP shot = CreateCompatibleBitmap(dc, kShotWidth, 300);
+    const HGDIOBJ old = SelectObject(dc, shot);
+    gdi::ComposeWindow(owner.GetSafeHwnd(), dc, 0, 0);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < kShotWidth; ++x) pixels.push_back(GetPixel(dc, x, y));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(shot);
+    return pixels;
+  }
+
   GridOwner owner;
   CListCtrl list;
 };
@@ -153,6 +170,19 @@ TEST_F(StatisticsGrid, RowsScrolledOutOfViewAreStillCopied) {
   EXPECT_TRUE(owner.grid.IsCellMarked(4, 2, CStatisticsGrid::CellTest::kDraw));
 }
 
+// A drag that begins below the last row starts in the column it began in
+// and takes the rows from the one it reached down to the last.
+TEST_F(StatisticsGrid, ADragFromBelowTheLastRowStartsInItsColumn) {
+  while (list.GetItemCount() > 3) list.DeleteItem(list.GetItemCount() - 1);
+  CRect last;
+  list.GetItemRect(2, &last, LVIR_BOUNDS);
+  CPoint below = CellPoint(2, 2);
+  below.y = last.bottom + 20;
+  Drag(below, CellPoint(1, 1));
+  list.SendMessage(WM_CHAR, 3, 0);
+  EXPECT_EQ(Clipboard(), u"b1\tc1\nb2\tc2");
+}
+
 TEST_F(StatisticsGrid, ScrollBarMovesTheListAndKeepsTheMarkOnItsCells) {
   Drag(CellPoint(5, 0), CellPoint(6, 1));
   list.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
@@ -168,6 +198,60 @@ TEST_F(StatisticsGrid, APressOnTheDialogOutsideTheListChangesNothing) {
   win32::test::Drag(owner.GetSafeHwnd(), CPoint(10, 250), CPoint(20, 260));
   EXPECT_EQ(owner.grid.m_anchorRow, 1);
   EXPECT_EQ(owner.grid.m_endRow, 2);
+}
+
+// While the drag lasts the cells stay plain and a dotted rectangle from the
+// press to the pointer shows the range; each move takes the last one away.
+TEST_F(StatisticsGrid, TheDragShowsItsRectangleOverTheRows) {
+  owner.ShowWindow(SW_SHOW);
+  DeleteObject(RenderWindowToBitmap(owner.GetSafeHwnd()));
+  CRect inOwner;
+  list.GetWindowRect(&inOwner);
+  owner.ScreenToClient(&inOwner);
+  // How many pixels of row y (list coordinates) between x0 and x1 differ
+  // from the list as it stood before the press.
+  const std::vector<COLORREF> before = Shot();
+  auto changedOnRow = [&](const std::vector<COLORREF>& shot, int y, int x0, int x1) {
+    int changed = 0;
+    for (int x = x0; x < x1; ++x) {
+      const size_t at = size_t(inOwner.top + y) * kShotWidth + size_t(inOwner.left + x);
+      changed += shot[at] != before[at] ? 1 : 0;
+    }
+    return changed;
+  };
+  const CPoint from = CellPoint(1, 0);
+  const CPoint far = CellPoint(4, 1);
+  const CPoint near = CellPoint(2, 1);
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, from);
+  Post(WM_MOUSEMOVE, MK_LBUTTON, far);
+  const std::vector<COLORREF> first = Shot();
+  EXPECT_GT(changedOnRow(first, from.y, from.x + 1, far.x - 1), 0) << "the rectangle's top";
+  EXPECT_GT(changedOnRow(first, far.y - 1, from.x + 1, far.x - 1), 0) << "its bottom, just above the pointer";
+  Post(WM_MOUSEMOVE, MK_LBUTTON, near);
+  const std::vector<COLORREF> second = Shot();
+  EXPECT_EQ(changedOnRow(second, far.y - 1, from.x + 1, far.x - 1), 0) << "the earlier rectangle is gone";
+  EXPECT_GT(changedOnRow(second, near.y - 1, from.x + 1, near.x - 1), 0) << "the new bottom";
+  Post(WM_LBUTTONUP, 0, near);
+}
+
+// Rows scrolled in under the pointer at the bottom edge leave nothing of
+// the rectangle behind once the drag ends.
+TEST_F(StatisticsGrid, AnAutomaticScrollLeavesNoTraceOfTheRectangle) {
+  owner.ShowWindow(SW_SHOW);
+  CRect client;
+  list.GetClientRect(&client);
+  Post(WM_LBUTTONDOWN, MK_LBUTTON, CellPoint(1, 0));
+  for (int move = 0; move < 3; ++move) Post(WM_MOUSEMOVE, MK_LBUTTON, CPoint(CellPoint(1, 1).x, client.bottom - 1));
+  ASSERT_EQ(list.GetTopIndex(), 3);
+  Post(WM_MOUSEMOVE, MK_LBUTTON, CellPoint(6, 1));
+  Post(WM_LBUTTONUP, 0, CellPoint(7, 2));
+  list.UpdateWindow();
+  const std::vector<COLORREF> shown = Shot();
+  DeleteObject(RenderWindowToBitmap(owner.GetSafeHwnd()));
+  const std::vector<COLORREF> fresh = Shot();
+  size_t traces = 0;
+  for (size_t at = 0; at < shown.size(); ++at) traces += shown[at] != fresh[at] ? 1 : 0;
+  EXPECT_EQ(traces, 0u) << "pixels the list shows that a fresh paint does not";
 }
 
 TEST_F(StatisticsGrid, TheDragHoldsThePointerOverTheRowsUntilRelease) {

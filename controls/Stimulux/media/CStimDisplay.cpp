@@ -2,7 +2,6 @@
 
 #include <bit>
 
-#include "win32/DisplayHooks.h"
 #include "win32/User.h"
 #include "win32/UserMonitors.h"
 
@@ -92,8 +91,8 @@ HRESULT CStimDisplay::Present() {
   if (target == nullptr) return E_FAIL;
   SetStretchBltMode(target, COLORONCOLOR);
   StretchBlt(target, 0, 0, client.right, client.bottom, dc_, 0, 0, size_.cx, size_.cy, SRCCOPY);
+  // Given back, the DC shows what it drew on the screen.
   ReleaseDC(window_, target);
-  win32::NotifyPainted(window_, client);
   return S_OK;
 }
 

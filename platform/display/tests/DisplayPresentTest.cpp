@@ -136,4 +136,29 @@ TEST(DisplayPresent, OnePixelOfAnotherColourShowsWhereverItLies) {
   DestroyWindow(top);
 }
 
+// What a window draws through its DC outside a paint (a drag's dotted
+// rectangle, a mark drawn at once) shows as soon as the DC is given back,
+// in a child as in a top-level window, and only where it drew.
+TEST(DisplayPresent, DrawingOutsideAPaintShowsWhenTheDcIsGivenBack) {
+  HWND top = painttest::MakeWindow(RGB(90, 90, 90), RECT{200, 200, 520, 360}, WS_POPUP | WS_VISIBLE);
+  const COLORREF childColour = RGB(255, 255, 255);
+  HWND child = ColourChild(top, RECT{20, 20, 220, 140}, &childColour);
+  ASSERT_TRUE(PumpUntil([&] { return displaytest::ScreenAtClient(child, POINT{40, 40}) == childColour; }));
+  const struct {
+    const char* name;
+    HWND hwnd;
+    COLORREF under;
+  } cases[] = {{"child", child, childColour}, {"top-level window", top, RGB(90, 90, 90)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const COLORREF drawn = RGB(200, 0, 0);
+    HDC hdc = GetDC(c.hwnd);
+    SpotPainter::Fill(hdc, RECT{5, 5, 15, 15}, drawn);
+    ReleaseDC(c.hwnd, hdc);
+    EXPECT_TRUE(PumpUntil([&] { return displaytest::ScreenAtClient(c.hwnd, POINT{10, 10}) == drawn; }));
+    EXPECT_EQ(displaytest::ScreenAtClient(c.hwnd, POINT{20, 10}), c.under);
+  }
+  DestroyWindow(top);
+}
+
 }  // namespace
