@@ -157,6 +157,9 @@ int CLinegraphInstrument::LoadSingleRow(int controlId) {
     } else {
       curve.SetState(m_layout.templateSeries, charts::SeriesState::Hidden);
     }
+    // The designer's trace is its preview; on a screen the trace waits for
+    // the first block in a single point.
+    if (!IsDesignMode()) data.SetPoints(kTrace, 1);
   }
   NormalizeRanges();
   ApplyTraceStyles();
