@@ -158,8 +158,11 @@ int CLinegraphInstrument::LoadSingleRow(int controlId) {
       curve.SetState(m_layout.templateSeries, charts::SeriesState::Hidden);
     }
     // The designer's trace is its preview; on a screen the trace waits for
-    // the first block in a single point.
-    if (!IsDesignMode()) data.SetPoints(kTrace, 1);
+    // the first block in one allocated point, none of it drawn.
+    if (!IsDesignMode()) {
+      data.SetPoints(kTrace, 1);
+      data.SetLastPoint(kTrace, 0);
+    }
   }
   NormalizeRanges();
   ApplyTraceStyles();
