@@ -1119,18 +1119,30 @@ struct RecordingHost : CTestHost {
 };
 
 // In review a bar child of the line stands at the recording's value at the
-// review time, not at a value the graph was last given.
+// review time, not at a value the graph was last given; an element kept in
+// the row of a channel without an algorithm does not make it an array.
 TEST_F(LinegraphReviewTest, ABarChildShowsTheRecordingsValueAtTheReviewTime) {
-  AddPhysical(1, u"EMG");
-  AddLine(1, 1);
-  AddBarChild(2, 1);
-  CTestHost& screen = OpenScreen<RecordingHost>();
-  screen.LoadScreenInstruments(false, true);
-  ASSERT_EQ(screen.Instruments().size(), 2u);
-  auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
-  child.StartDisplay();
-  TheReviewState().reviewTime = 3.0;
-  ExpectChildBarAtThreeQuarters(child, RGB(128, 128, 128), "line_bar_child_review");
+  const struct {
+    const char* name;
+    short arrayItem;
+    bool atWindowStart;
+  } cases[] = {{"line_bar_child_review", -1, false}, {"line_bar_child_review_kept_item", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1, [&](CRecLinegraph& r) { r.ArrayItem = c.arrayItem; });
+    AddBarChild(2, 1);
+    CTestHost& screen = OpenScreen<RecordingHost>();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 2u);
+    auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+    child.StartDisplay();
+    TheReviewState().reviewTime = c.atWindowStart ? screen.m_reviewWindowStart : 3.0;
+    ExpectChildBarAtThreeQuarters(child, RGB(128, 128, 128), c.name);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
 }
 
 TEST_F(LinegraphReviewTest, MarkersHideOneAnotherAtTheSameTimeAndUserKindsCanBeHidden) {
