@@ -284,10 +284,12 @@ void CFilledGraphInstrument::ApplyReviewTime() {
 }
 
 void CFilledGraphInstrument::OnScrollBlock(const BlockHeader& header) {
+  // A paused or stopped graph keeps the page it shows.
+  if (!IsDrawing()) return;
   const double window = TheReviewState().timeWindow;
   if (TheReviewState().displayMode == 1 && m_lastPoint == 0 && header.time >= m_currentTime + window)
     StartTracePage(m_currentTime + window);
-  if (IsDrawing()) AdvanceTime(header.time + header.period);
+  AdvanceTime(header.time + header.period);
 }
 
 void CFilledGraphInstrument::StartTracePage(double time) {
