@@ -233,7 +233,7 @@ class CFilledGraphInstrument : public CInstrument, private charts::ChartListener
   bool IsDrawing() const;
   // The x of the last drawn point of the value area, 0 without one.
   double LastPointX() const;
-  void AllocateSeries(int points);
+  void AllocateSeries(int points, int lastDrawn);
   void SetAxesRange();
   // ChartListener.
   void OnChartMouseDown(int button, int shift, int x, int y) override;

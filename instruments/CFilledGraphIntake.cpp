@@ -149,13 +149,13 @@ double CFilledGraphInstrument::LastPointX() const {
   return chart->Data(1).X(kValueArea, m_lastPoint);
 }
 
-void CFilledGraphInstrument::AllocateSeries(int points) {
+void CFilledGraphInstrument::AllocateSeries(int points, int lastDrawn) {
   charts::ChartData& data = Chart()->Data(1);
   for (int series : {int(kValueArea), int(kCutArea)}) {
     if (series == kCutArea && !m_thresholdOn) break;
     data.SetPoints(series, points);
     data.SetFirstPoint(series, 1);
-    data.SetLastPoint(series, m_lastPoint);
+    data.SetLastPoint(series, lastDrawn);
   }
 }
 
@@ -177,7 +177,9 @@ void CFilledGraphInstrument::AppendBlock(const float* values, int count, const B
     m_allocatedPoints = points + points / 10;
     m_restart = false;
     if (review) count = std::min(count, m_allocatedPoints * step);
-    AllocateSeries(m_allocatedPoints);
+    // A fresh series keeps a drawn run of one point until the block's own
+    // points are shown.
+    AllocateSeries(m_allocatedPoints, std::max(m_lastPoint, 1));
   }
   // A held level runs on to the window's left edge.
   if (m_lastPoint > 0 && data.X(kValueArea, m_lastPoint) < m_currentTime) {
@@ -194,7 +196,7 @@ void CFilledGraphInstrument::AppendBlock(const float* values, int count, const B
   if (m_allocatedPoints < (count / step) * 3 + m_lastPoint) {
     chart->SetBatched(true);
     m_allocatedPoints = m_lastPoint + (count / step) * 4;
-    AllocateSeries(m_allocatedPoints);
+    AllocateSeries(m_allocatedPoints, m_lastPoint);
     chart->SetBatched(false);
   }
   ++m_lastPoint;
@@ -248,13 +250,15 @@ void CFilledGraphInstrument::AppendBlock(const float* values, int count, const B
       t += dt;
       if (review && t > windowEnd) break;
     } else {
-      if (review && t > windowEnd + dt) break;
       if (acq::IsValid(values[i])) {
         m_currentValue = values[i];
         grow();
         add(kValueArea, t, values[i]);
         ++k;
       }
+      // The first point past the window's end and one step is the last:
+      // the line to it crosses the right edge.
+      if (review && t > windowEnd + dt) break;
       t += dt;
     }
   }
@@ -280,10 +284,12 @@ void CFilledGraphInstrument::ApplyReviewTime() {
 }
 
 void CFilledGraphInstrument::OnScrollBlock(const BlockHeader& header) {
+  // A paused or stopped graph keeps the page it shows.
+  if (!IsDrawing()) return;
   const double window = TheReviewState().timeWindow;
   if (TheReviewState().displayMode == 1 && m_lastPoint == 0 && header.time >= m_currentTime + window)
     StartTracePage(m_currentTime + window);
-  if (IsDrawing()) AdvanceTime(header.time + header.period);
+  AdvanceTime(header.time + header.period);
 }
 
 void CFilledGraphInstrument::StartTracePage(double time) {

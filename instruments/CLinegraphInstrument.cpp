@@ -534,8 +534,8 @@ void CLinegraphInstrument::GetThresholdBlock(ThresholdInfo& info) {
   if (InReviewSession()) {
     // A follower shows the recording's value at the review time.
     const GraphInput& line = m_inputs[0];
-    const std::optional<float> shown = ReviewTimeValue(*m_screen, line.channel, line.arrayItem >= 0, line.arrayItem,
-                                                       TheReviewState().reviewTime);
+    const std::optional<float> shown = ReviewTimeValue(*m_screen, line.channel, m_arrayGroups[0].isArray,
+                                                       line.arrayItem, TheReviewState().reviewTime);
     if (!shown) return;
     value = *shown;
   } else {

@@ -147,7 +147,9 @@ class CLinegraphInstrument : public CInstrument, public ILinegraphView, private 
   // The colour a numeric child text takes: the condition's while the
   // output state holds, else the line's.
   int GetFeedbackColor() override;
-  void RedrawValue() override {}
+  // The graph draws from its channel blocks alone: array items kept for a
+  // redraw are let go rather than held while the threshold is disabled.
+  void RedrawValue() override { FreeAllocatedItems(); }
   // The feedback condition: above or below threshold 1, or with two
   // thresholds inside or outside their band.
   bool IsOutputCondition(float value) const;

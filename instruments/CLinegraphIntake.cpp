@@ -256,8 +256,12 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
     if (StartsAfterLeftEdge(header, nothingDrawn) && acq::IsValid(values[0])) add(m_windowStart, values[0]);
     // A missing sample adds no point: the line goes straight on to the next
     // sample the encoder sent.
+    // A review block that runs on past the window is drawn only as far as
+    // one step beyond its right edge.
+    const double drawnEnd = WindowEnd() + step * header.period;
     for (int r = 0; r < count; r += step) {
       const double t = header.time + r * header.period;
+      if (InReviewSession() && t > drawnEnd) break;
       const int end = std::min(count, r + step);
       const bool valid = acq::IsValid(values[r]);
       if (other) {
@@ -628,6 +632,9 @@ void CLinegraphInstrument::AutoScale() {
 
 void CLinegraphInstrument::ExpandRangeToBlock(int group, const float* values, int count, const BlockHeader& header) {
   if (!InReviewSession() && header.time < kFirstRangeBlock) return;
+  // In review the scale fits what one window shows.
+  if (InReviewSession() && header.effectiveRate > 0)
+    count = std::min(count, static_cast<int>(header.effectiveRate * WindowLength()));
   const int axis = group - 1;
   // A block without a valid sample says nothing of the range.
   int last = count - 1;

@@ -157,6 +157,12 @@ int CLinegraphInstrument::LoadSingleRow(int controlId) {
     } else {
       curve.SetState(m_layout.templateSeries, charts::SeriesState::Hidden);
     }
+    // The designer's trace is its preview; on a screen the trace waits for
+    // the first block in one allocated point, none of it drawn.
+    if (!IsDesignMode()) {
+      data.SetPoints(kTrace, 1);
+      data.SetLastPoint(kTrace, 0);
+    }
   }
   NormalizeRanges();
   ApplyTraceStyles();

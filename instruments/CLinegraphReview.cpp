@@ -1063,7 +1063,9 @@ void CLinegraphInstrument::DragThreshold(int y) {
     double unused = 0;
     PixelToAxisValue(axis, (plot.left + plot.right) / 2, y, unused, value);
   }
-  value = static_cast<int>(value * 10) / 10.0;
+  // Cut to one decimal in double precision: a 32-bit product would wrap on
+  // a scale beyond about 214 million.
+  value = std::trunc(value * 10.0) / 10.0;
   const int series = TheLinegraphDrag().hoveredSeries;
   const bool second = series == (IsSingle() ? GetLayout().threshold2Series : int(kGuide2));
   Guide& guide = m_guides[(axis - 1) * 2 + (second ? 1 : 0)];

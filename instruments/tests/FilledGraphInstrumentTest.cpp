@@ -287,6 +287,30 @@ TEST_F(FilledGraphInstrument, MovingPaperSlidesByTheOverhangWhileTraceTurnsAWhol
   }
 }
 
+// A paged graph turns its pages only while it draws: blocks delivered
+// while it is paused or stopped leave the page it shows, and the first
+// drawn block turns it.
+TEST_F(FilledGraphInstrument, APagedGraphTurnsNoPageWhileItDoesNotDraw) {
+  CFilledGraphInstrument& graph = Load();
+  TheReviewState().displayMode = 1;
+  graph.RefreshFromSettings();
+  const double window = TheReviewState().timeWindow;
+  InputDescriptor scroll;
+  ASSERT_TRUE(graph.GetDataInput(2, scroll));
+  auto deliver = [&](double time) {
+    BlockHeader header = Block(time, 64);
+    scroll.callback(nullptr, &header, 0, scroll.context);
+    return graph.Chart()->Axis(charts::AxisId::X).minimum;
+  };
+  graph.PauseDisplay();
+  EXPECT_EQ(deliver(2 * window), 0.0) << "paused";
+  graph.ResumeDisplay();
+  graph.StopDisplay();
+  EXPECT_EQ(deliver(3 * window), 0.0) << "stopped";
+  graph.StartDisplay();
+  EXPECT_GT(deliver(3 * window), 0.0) << "drawing";
+}
+
 // ---- Scale ----
 
 TEST_F(FilledGraphInstrument, TheCandidateScaleFollowsTheObservedValuesOrTheConstantRange) {

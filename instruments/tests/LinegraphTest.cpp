@@ -484,6 +484,31 @@ TEST_F(LinegraphTest, TheFirstThresholdIsDrawnOrangeAndTheSecondGolden) {
   }
 }
 
+// A threshold dragged with the mouse takes the value under the pointer,
+// cut to one decimal, on a scale of any size.
+TEST_F(LinegraphTest, ADraggedThresholdStaysUnderThePointerOnALargeScale) {
+  CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
+    r.YMin = 2e9;
+    r.YMax = 3e9;
+    r.Threshold = TRUE;
+    r.ThresholdValue = 2.5e9;
+  });
+  const RECT plot = graph.Chart()->PlotRect();
+  int x = 0, from = 0, to = 0;
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 1.0, 2.5e9, x, from));
+  ASSERT_TRUE(graph.Chart()->DataToPixel(1, 1.0, 2.25e9, x, to));
+  ASSERT_GT(to, from + 8);
+  ASSERT_LT(to, plot.bottom);
+  graph.OnChartMouseMoved(0, x, from);
+  graph.OnChartLButtonDown(MK_LBUTTON, x, from);
+  graph.OnChartMouseMoved(MK_LBUTTON, x, to);
+  graph.OnChartLButtonUp(0, x, to);
+  RenderProbe probe(graph.m_chart.m_hWnd, "linegraph_dragged_threshold");
+  int orange = 0;
+  for (int dy = -1; dy <= 1; ++dy) orange += probe.At(x, to + dy) == RGB(255, 128, 0);
+  EXPECT_GT(orange, 0) << "the line lies where it was let go";
+}
+
 TEST_F(LinegraphTest, AThresholdColourChangeSplitsTheTraceAtTheCrossings) {
   CLinegraphInstrument& graph = LoadOneLine([](CRecLinegraph& r) {
     r.Threshold = TRUE;
@@ -1094,18 +1119,30 @@ struct RecordingHost : CTestHost {
 };
 
 // In review a bar child of the line stands at the recording's value at the
-// review time, not at a value the graph was last given.
+// review time, not at a value the graph was last given; an element kept in
+// the row of a channel without an algorithm does not make it an array.
 TEST_F(LinegraphReviewTest, ABarChildShowsTheRecordingsValueAtTheReviewTime) {
-  AddPhysical(1, u"EMG");
-  AddLine(1, 1);
-  AddBarChild(2, 1);
-  CTestHost& screen = OpenScreen<RecordingHost>();
-  screen.LoadScreenInstruments(false, true);
-  ASSERT_EQ(screen.Instruments().size(), 2u);
-  auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
-  child.StartDisplay();
-  TheReviewState().reviewTime = 3.0;
-  ExpectChildBarAtThreeQuarters(child, RGB(128, 128, 128), "line_bar_child_review");
+  const struct {
+    const char* name;
+    short arrayItem;
+    bool atWindowStart;
+  } cases[] = {{"line_bar_child_review", -1, false}, {"line_bar_child_review_kept_item", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AddPhysical(1, u"EMG");
+    AddLine(1, 1, [&](CRecLinegraph& r) { r.ArrayItem = c.arrayItem; });
+    AddBarChild(2, 1);
+    CTestHost& screen = OpenScreen<RecordingHost>();
+    screen.LoadScreenInstruments(false, true);
+    ASSERT_EQ(screen.Instruments().size(), 2u);
+    auto& child = *static_cast<CBarChildInstrument*>(screen.Instruments()[1]);
+    child.StartDisplay();
+    TheReviewState().reviewTime = c.atWindowStart ? screen.m_reviewWindowStart : 3.0;
+    ExpectChildBarAtThreeQuarters(child, RGB(128, 128, 128), c.name);
+    TearDown();
+    host = nullptr;
+    SetUp();
+  }
 }
 
 TEST_F(LinegraphReviewTest, MarkersHideOneAnotherAtTheSameTimeAndUserKindsCanBeHidden) {
