@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kEvokedPotentialInstrument = 31;
 constexpr int kStatusPromptPane = 3;
 constexpr int kTextPressStart = 747;
 constexpr int kPictureKeepsRatio = 2, kPictureFills = 3;
@@ -81,19 +80,15 @@ bool CMainFrame::SwitchToScreen(const CString& screen) {
   return LoadScreen(screen);
 }
 
+// The stimulus settings rows of the screen file decide, as they do for the
+// seeds the run stores and for every other reader of a screen's stimulus.
 bool CMainFrame::ScreenHasEPInstrument(const CString& screen) {
-  if (screen.CompareNoCase(m_strScreenName) == 0 && !Instruments().empty()) {
-    for (CInstrument* instrument : Instruments())
-      if (instrument->GetInstrumentType() == kEvokedPotentialInstrument) return true;
-    return false;
-  }
   CADODatabase database;
   if (!contentcopy::IsPlainName(screen) || !OpenDataFile(database, ScreenFolder() + screen)) return false;
-  CRecControlInfo controls(&database);
-  if (!CADORecordset::OpenTableChecked(&controls, true)) return false;
-  bool found = false;
-  for (; !found && !controls.IsEOF(); controls.MoveNext()) found = controls.Type == kEvokedPotentialInstrument;
-  controls.Close();
+  CRecEPInstrument stimulus(&database);
+  if (!CADORecordset::OpenTableChecked(&stimulus, true)) return false;
+  const bool found = !(stimulus.IsBOF() && stimulus.IsEOF());
+  stimulus.Close();
   return found;
 }
 

@@ -1100,14 +1100,19 @@ TEST_F(SessionScreensTest, AScreenNameWithAPathIsRefusedAsUnreadable) {
 
 // A script step names its screen: the window loads it once, wires its
 // inputs, refuses a name that leaves the screen folder, and answers whether
-// a screen holds an evoked-potential instrument without showing it.
+// a screen holds an evoked-potential instrument without showing it: a
+// screen does when its file has stimulus settings rows, whatever its
+// control list says.
 TEST_F(SessionScreensTest, AScriptSwitchesScreensByNameAndAsksForEvokedPotentials) {
   const CString epPath = Copy("Screens.emp", sessiontest::DataRoot() / "Screens" / "Session" / "Ep.scr");
-  fixture::AddRow<CRecControlInfo>(epPath, [](CRecControlInfo& r) {
+  fixture::AddRow<CRecEPInstrument>(epPath, [](CRecEPInstrument& r) { r.StimTypeA1 = 1; });
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, epPath, true));
+  const CString controlOnlyPath = Copy("Screens.emp", sessiontest::DataRoot() / "Screens" / "Session" / "Bare.scr");
+  fixture::AddRow<CRecControlInfo>(controlOnlyPath, [](CRecControlInfo& r) {
     r.ControlID = 4;
     r.Type = 31;
   });
-  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, epPath, true));
+  ASSERT_TRUE(WriteScreenTrailer(TScreenFileInfo{}, controlOnlyPath, true));
   CMainFrame* frame = OpenWindow(kSessionLive);
   IScriptWindow& window = *frame;
   ASSERT_TRUE(window.SwitchToScreen(u"Two.scr"));
@@ -1119,6 +1124,7 @@ TEST_F(SessionScreensTest, AScriptSwitchesScreensByNameAndAsksForEvokedPotential
   EXPECT_EQ(frame->Instruments().front(), shown) << "the shown screen is not loaded again";
   EXPECT_FALSE(window.ScreenHasEPInstrument(u"Two.scr"));
   EXPECT_TRUE(window.ScreenHasEPInstrument(u"Ep.scr"));
+  EXPECT_FALSE(window.ScreenHasEPInstrument(u"Bare.scr"));
   EXPECT_FALSE(window.ScreenHasEPInstrument(u"..\\Session\\Ep.scr"));
   win32::ScriptedResponder responder;
   responder.OnMessageBox(std::u16string(LoadLangString(189)), IDOK);
