@@ -37,6 +37,13 @@ class ReviewFeedTest : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(sessiontest::OpenStoredRecording(review, dir.File("Session.dat")));
   }
 
+  // A recording of two seconds of channels 1 and 2 opened for review.
+  void OpenTwoSeconds(CDBChannelSet& review) {
+    ASSERT_NO_FATAL_FAILURE(Record(32));
+    acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
+    ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  }
+
   // A recording of two seconds opened for review with virtual channel 101,
   // input 1 plus the channel's constant (5).
   void OpenWithConstantChannel(CDBChannelSet& review) {
@@ -67,10 +74,8 @@ class ReviewFeedTest : public ::testing::Test {
 };
 
 TEST_F(ReviewFeedTest, TheReviewTimeShowsTheRecordedValuesOfThatTime) {
-  ASSERT_NO_FATAL_FAILURE(Record(32));  // two seconds
   CDBChannelSet review;
-  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoSeconds(review));
 
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
@@ -149,10 +154,8 @@ TEST_F(ReviewFeedTest, ANumericTextOfAnArrayElementShowsItsLatestRecordedValue) 
 // rewind afterwards: the frame is the span's whole seconds, the instruments
 // show the span's start, and the rewind goes back to the recording's start.
 TEST_F(ReviewFeedTest, ReportSpansShowTheirStartAndRewindToTheRecordingStart) {
-  ASSERT_NO_FATAL_FAILURE(Record(32));
   CDBChannelSet review;
-  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoSeconds(review));
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
   CTextInstrument value(&frame, CTextInstrument::kNumeric);
@@ -176,10 +179,8 @@ TEST_F(ReviewFeedTest, ReportSpansShowTheirStartAndRewindToTheRecordingStart) {
 // Back at the recording's start the instruments are drawn anew from there:
 // reset, then given the data of the first window.
 TEST_F(ReviewFeedTest, ARewindDrawsTheInstrumentsAgainFromTheStart) {
-  ASSERT_NO_FATAL_FAILURE(Record(32));
   CDBChannelSet review;
-  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoSeconds(review));
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
   CProbeInstrument graph(&frame, 4, {1});
@@ -198,10 +199,8 @@ TEST_F(ReviewFeedTest, ARewindDrawsTheInstrumentsAgainFromTheStart) {
 // chosen) asks the window to draw it again: it shows the recording at the
 // replay cursor once more.
 TEST_F(ReviewFeedTest, AnInstrumentClearedInReviewIsDrawnAgainAtTheReplayCursor) {
-  ASSERT_NO_FATAL_FAILURE(Record(32));
   CDBChannelSet review;
-  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoSeconds(review));
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
   CTextInstrument value(&frame, CTextInstrument::kNumeric);
@@ -221,10 +220,8 @@ TEST_F(ReviewFeedTest, AnInstrumentClearedInReviewIsDrawnAgainAtTheReplayCursor)
 // A redraw of the review (the restore of the line graphs, the end of a
 // report) draws the instruments anew over the window they show.
 TEST_F(ReviewFeedTest, ARedrawGivesTheInstrumentsTheirWindowAgain) {
-  ASSERT_NO_FATAL_FAILURE(Record(32));
   CDBChannelSet review;
-  acqtest::AddEncoder(review, 1, {{1, 256}, {2, 256}});
-  ASSERT_NO_FATAL_FAILURE(OpenRecording(review));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoSeconds(review));
   BoundChannelSet bound(review);
   TestSessionWindow frame(kSessionReview);
   CProbeInstrument graph(&frame, 4, {1});

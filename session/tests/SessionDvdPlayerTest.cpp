@@ -72,6 +72,28 @@ class SessionDvdPlayerTest : public ::testing::Test {
     dvd::SetDvdInstrument(made);
     return made;
   }
+  // A running replay window whose screen shows the disc in its DVD
+  // instrument.
+  void PlayDiscInReplay(CMainFrame*& frame, CDVDInstrument*& instrument) {
+    InsertDisc();
+    TheReviewState().sessionMode = kSessionReplay;
+    frame = NewSessionWindow(kSessionReplay, true);
+    ASSERT_TRUE(frame->Create(nullptr, u"Session"));
+    instrument = new CDVDInstrument(frame);
+    ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
+    instrument->MoveWindow(0, 0, 160, 120);
+    frame->m_bRunning = true;
+    frame->ShowScreenDvd(instrument);
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->state, CQZDVDMain::kStateRunning);
+  }
+  void CloseReplay(CMainFrame* frame) {
+    dvd::CloseDvdPlayer();
+    player = nullptr;
+    frame->m_bBusy = true;
+    frame->DestroyWindow();
+    TheReviewState() = ReviewState{};
+  }
 
   TempDir dir;
   DvdSystem saved;
@@ -200,54 +222,30 @@ TEST_F(SessionDvdPlayerTest, ANewScreenTakesTheDvdAsTheSessionsStartLeftIt) {
 // A replay's pause stills the disc where it is shown, and the resume plays
 // it on there.
 TEST_F(SessionDvdPlayerTest, AReplaysPauseStillsTheDiscInItsInstrument) {
-  InsertDisc();
-  TheReviewState().sessionMode = kSessionReplay;
-  CMainFrame* frame = NewSessionWindow(kSessionReplay, true);
-  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
-  auto* instrument = new CDVDInstrument(frame);
-  ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
-  instrument->MoveWindow(0, 0, 160, 120);
-  frame->m_bRunning = true;
-  frame->ShowScreenDvd(instrument);
-  ASSERT_NE(player, nullptr);
-  ASSERT_EQ(player->state, CQZDVDMain::kStateRunning);
+  CMainFrame* frame = nullptr;
+  CDVDInstrument* instrument = nullptr;
+  ASSERT_NO_FATAL_FAILURE(PlayDiscInReplay(frame, instrument));
   frame->PauseLiveSession(false);
   EXPECT_EQ(player->state, CQZDVDMain::kStatePaused);
   EXPECT_EQ(::GetParent(player->m_hWnd), instrument->m_hWnd);
   EXPECT_TRUE(frame->ResumeLiveSession(false));
   EXPECT_EQ(player->state, CQZDVDMain::kStateRunning);
   frame->m_bRunning = false;
-  dvd::CloseDvdPlayer();
-  player = nullptr;
-  frame->m_bBusy = true;
-  frame->DestroyWindow();
-  TheReviewState() = ReviewState{};
+  CloseReplay(frame);
 }
 
 // A replay whose data has ended stops its disc as a Stop does: the disc
 // goes back behind its place mat, silent.
 TEST_F(SessionDvdPlayerTest, TheEndOfAReplaysDataStopsTheDisc) {
   constexpr WPARAM kEndOfData = 3;
-  InsertDisc();
-  TheReviewState().sessionMode = kSessionReplay;
-  CMainFrame* frame = NewSessionWindow(kSessionReplay, true);
-  ASSERT_TRUE(frame->Create(nullptr, u"Session"));
-  auto* instrument = new CDVDInstrument(frame);
-  ASSERT_TRUE(instrument->Create(CDVDInstrument::kTemplateId, frame));
-  instrument->MoveWindow(0, 0, 160, 120);
-  frame->m_bRunning = true;
-  frame->ShowScreenDvd(instrument);
-  ASSERT_NE(player, nullptr);
-  ASSERT_EQ(player->state, CQZDVDMain::kStateRunning);
+  CMainFrame* frame = nullptr;
+  CDVDInstrument* instrument = nullptr;
+  ASSERT_NO_FATAL_FAILURE(PlayDiscInReplay(frame, instrument));
   frame->SendMessage(acq::kMsgReplayEnd, kEndOfData, 0);
   EXPECT_FALSE(frame->m_bRunning);
   EXPECT_EQ(player->state, CQZDVDMain::kStateStopped);
   EXPECT_EQ(instrument->m_child, &instrument->m_placeMat);
-  dvd::CloseDvdPlayer();
-  player = nullptr;
-  frame->m_bBusy = true;
-  frame->DestroyWindow();
-  TheReviewState() = ReviewState{};
+  CloseReplay(frame);
 }
 
 // The tray's lock calls the drive receives, in order.
