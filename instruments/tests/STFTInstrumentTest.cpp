@@ -151,6 +151,24 @@ TEST_F(STFTInstrumentTest, LiveAKeyOnAChartReachesTheScreen) {
   }
 }
 
+// Asked for from the keyboard, the menu opens at the corner of the window
+// that asked: the chart that had the focus, or the instrument itself.
+TEST_F(STFTInstrumentTest, AMenuAskedForFromTheKeyboardOpensAtTheWindowThatAsked) {
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  for (CWnd* asking : std::initializer_list<CWnd*>{&stft->m_signal, &stft->m_spectrum, &stft->m_legend, stft}) {
+    responder.OnPopupMenu(0, 1);
+    stft->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(asking->m_hWnd), MAKELPARAM(-1, -1));
+    const auto requests = responder.Requests();
+    ASSERT_FALSE(requests.empty());
+    ASSERT_EQ(requests.back().kind, win32::ModalKind::PopupMenu);
+    CPoint corner(0, 0);
+    asking->ClientToScreen(&corner);
+    EXPECT_EQ(requests.back().point.x, corner.x) << asking->GetDlgCtrlID();
+    EXPECT_EQ(requests.back().point.y, corner.y) << asking->GetDlgCtrlID();
+  }
+}
+
 TEST_F(STFTInstrumentTest, TheGeometryComesFromTheQueryAndRangesSnapToItsBins) {
   computation.sizes[3] = 64;  // 2 Hz bins
   struct Case {
