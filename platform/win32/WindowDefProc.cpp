@@ -285,8 +285,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYUP:
       SystemKeyUp(hwnd, wParam);
       return 0;
-    case WM_KEYUP:
-      // The menu key asks for the context menu as it is let go.
+    case WM_KEYDOWN:
+      // The menu key asks for the context menu, unless the window took the
+      // key for a menu of its own.
       if (wParam == VK_APPS) AskContextMenuFromKeyboard(hwnd);
       return 0;
     case WM_SYSCHAR:

@@ -136,6 +136,14 @@ TEST(UserWindow, ShiftF10AndTheMenuKeyAskTheFocusForAContextMenu) {
   const std::pair<HWND, LPARAM> fromKeyboard{child, MAKELPARAM(-1, -1)};
   EXPECT_EQ(requests, (std::vector<std::pair<HWND, LPARAM>>{fromKeyboard, fromKeyboard}));
   EXPECT_EQ(menuBars, 1);
+  // A window that shows a menu of its own for the menu key asks for no other.
+  HWND taker = CreateTestWindow([](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KEYDOWN && wParam == VK_APPS) return 0;
+    return std::nullopt;
+  }, WS_CHILD | WS_VISIBLE | WS_TABSTOP, parent, 8, u"", RECT{150, 30, 250, 130});
+  SetFocus(taker);
+  press(VK_APPS);
+  EXPECT_EQ(requests.size(), 2u);
   DestroyWindow(parent);
 }
 
