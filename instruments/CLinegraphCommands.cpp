@@ -271,7 +271,11 @@ bool CLinegraphInstrument::OnGraphCommand(int command, CPoint clientPoint) {
     case kIncreaseScale: OnChangeScale(true); return true;
     case kDecreaseScale: OnChangeScale(false); return true;
     case kSelectItem: OnSelectItem(); return true;
-    case kAxisLayout: OnAxisLayoutChanged(); return true;
+    case kAxisLayout:
+      // The templated line's right axis carries its curve: there is no
+      // second channel axis to lay out.
+      if (HasReviewTools()) OnAxisLayoutChanged();
+      return true;
     case kAddEventMark: AddUserEventMark(clientPoint.x); return true;
     case kAreaMark: SetEventMarkAt(clientPoint.x); return true;
     case kMoveCursor: MoveReplayCursor(clientPoint.x); return true;

@@ -862,7 +862,9 @@ LRESULT CSTFTInstrument::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
   const LRESULT result = CInstrument::WindowProc(message, wParam, lParam);
   if (message == WM_CONTEXTMENU) {
     CMenu loaded;
-    if (const HMENU popup = BuildContextMenu(loaded)) TrackInstrumentMenu(*this, m_spectrogram, popup, m_contextMenuPoint);
+    // From the keyboard the menu opens at the corner of the window that asked.
+    if (const HMENU popup = BuildContextMenu(loaded))
+      TrackMenuAtClientCorner(*this, CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), popup, m_contextMenuPoint);
     return 0;
   }
   if (message == WM_SIZE && m_initialised) {

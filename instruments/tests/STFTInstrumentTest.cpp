@@ -15,6 +15,8 @@
 #include "acquisition/AcquisitionConstants.h"
 #include "acquisition/tests/FakeComputation.h"
 #include "instruments/CSTFTInstrument.h"
+#include "win32/DisplayHooks.h"
+#include "win32/Input.h"
 
 namespace {
 
@@ -149,6 +151,52 @@ TEST_F(STFTInstrumentTest, LiveAKeyOnAChartReachesTheScreen) {
     }
     EXPECT_EQ(screen.keys, review ? std::vector<UINT>{} : std::vector<UINT>(4, VK_F5)) << review;
   }
+}
+
+// Asked for from the keyboard, the menu opens at the corner of the window
+// that asked: the chart that had the focus, or the instrument itself.
+TEST_F(STFTInstrumentTest, AMenuAskedForFromTheKeyboardOpensAtTheWindowThatAsked) {
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  for (CWnd* asking : std::initializer_list<CWnd*>{&stft->m_signal, &stft->m_spectrum, &stft->m_legend, stft}) {
+    responder.OnPopupMenu(0, 1);
+    stft->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(asking->m_hWnd), MAKELPARAM(-1, -1));
+    const auto requests = responder.Requests();
+    ASSERT_FALSE(requests.empty());
+    ASSERT_EQ(requests.back().kind, win32::ModalKind::PopupMenu);
+    CPoint corner(0, 0);
+    asking->ClientToScreen(&corner);
+    EXPECT_EQ(requests.back().point.x, corner.x) << asking->GetDlgCtrlID();
+    EXPECT_EQ(requests.back().point.y, corner.y) << asking->GetDlgCtrlID();
+  }
+}
+
+// Shift+F10 on the chart that has the keys opens the menu at its corner.
+TEST_F(STFTInstrumentTest, ShiftF10OnAChartOpensTheMenuAtThatChart) {
+  CSTFTInstrument* stft = Load();
+  ASSERT_NE(stft, nullptr);
+  stft->m_spectrum.SetFocus();
+  ASSERT_EQ(::GetFocus(), stft->m_spectrum.m_hWnd);
+  const auto key = [&](win32::DeviceEvent event, WORD virtualKey) {
+    win32::DeviceInput input;
+    input.event = event;
+    input.top = ::GetAncestor(stft->m_hWnd, GA_ROOT);
+    input.virtualKey = virtualKey;
+    ASSERT_TRUE(win32::PostDeviceInput(std::move(input)));
+    win32::test::PumpMessages();
+  };
+  responder.OnPopupMenu(0, 1);
+  key(win32::DeviceEvent::KeyDown, VK_SHIFT);
+  key(win32::DeviceEvent::KeyDown, VK_F10);
+  key(win32::DeviceEvent::KeyUp, VK_F10);
+  key(win32::DeviceEvent::KeyUp, VK_SHIFT);
+  const auto requests = responder.Requests();
+  ASSERT_FALSE(requests.empty());
+  ASSERT_EQ(requests.back().kind, win32::ModalKind::PopupMenu);
+  CPoint corner(0, 0);
+  stft->m_spectrum.ClientToScreen(&corner);
+  EXPECT_EQ(requests.back().point.x, corner.x);
+  EXPECT_EQ(requests.back().point.y, corner.y);
 }
 
 TEST_F(STFTInstrumentTest, TheGeometryComesFromTheQueryAndRangesSnapToItsBins) {

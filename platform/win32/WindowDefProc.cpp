@@ -2,6 +2,7 @@
 #include "win32/DisplayHooks.h"
 #include "win32/Message.h"
 #include "win32/UserCursor.h"
+#include "win32/UserKeyboard.h"
 #include "win32/UserMenu.h"
 #include "win32/WindowClass.h"
 #include "win32/Window.h"
@@ -144,14 +145,24 @@ void NonClientButton(HWND hwnd, UINT message, WPARAM hit, LPARAM lParam) {
 // Alt pressed and let go with no other key between opens the menu bar.
 thread_local bool altAlone = false;
 
+// A context menu asked for from the keyboard has no pointer position: the
+// window that has the keys opens it at a place of its own.
+void AskContextMenuFromKeyboard(HWND hwnd) {
+  SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(-1, -1));
+}
+
 // Alt+F4 closes the top-level window the keys went to; F10 opens its menu
-// bar.
+// bar, Shift+F10 the context menu of the window with the keys.
 void SystemKey(HWND hwnd, WPARAM key, LPARAM flags) {
   const bool alt = (static_cast<DWORD>(flags) & (1u << 29)) != 0;
   const bool repeat = (static_cast<DWORD>(flags) & (1u << 30)) != 0;
   if (key != VK_MENU || !repeat) altAlone = key == VK_MENU;
   if (key == VK_F4 && alt) SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
-  if (key == VK_F10) SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
+  if (key != VK_F10) return;
+  if (GetKeyState(VK_SHIFT) < 0)
+    AskContextMenuFromKeyboard(hwnd);
+  else
+    SendMessage(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, 0);
 }
 
 void SystemKeyUp(HWND hwnd, WPARAM key) {
@@ -273,6 +284,11 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SYSKEYUP:
       SystemKeyUp(hwnd, wParam);
+      return 0;
+    case WM_KEYDOWN:
+      // The menu key asks for the context menu, unless the window took the
+      // key for a menu of its own.
+      if (wParam == VK_APPS) AskContextMenuFromKeyboard(hwnd);
       return 0;
     case WM_SYSCHAR:
       // Alt with a key opens a menu of the top-level window.

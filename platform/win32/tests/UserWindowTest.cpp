@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "UserTestSupport.h"
+#include "win32/DisplayHooks.h"
+#include "win32/Input.h"
 #include "win32/WinError.h"
 
 using usertest::CreateTestWindow;
@@ -94,6 +96,54 @@ TEST(UserWindow, ARightButtonReleaseAsksTheWindowAndItsParentsForAContextMenu) {
   EXPECT_EQ(requests[0].window, child);
   EXPECT_EQ(requests[0].at.x, 125);
   EXPECT_EQ(requests[0].at.y, 86);
+  DestroyWindow(parent);
+}
+
+// Shift+F10 and the menu key ask the window that has the keys for its
+// context menu, with no pointer position (-1, -1); its parent hears it
+// when the window shows none. F10 alone opens the menu bar instead.
+TEST(UserWindow, ShiftF10AndTheMenuKeyAskTheFocusForAContextMenu) {
+  std::vector<std::pair<HWND, LPARAM>> requests;
+  int menuBars = 0;
+  Handler menus = [&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+    if (message == WM_CONTEXTMENU) requests.emplace_back(reinterpret_cast<HWND>(wParam), lParam);
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU) ++menuBars;
+    return message == WM_CONTEXTMENU || message == WM_SYSCOMMAND ? std::optional<LRESULT>(0) : std::nullopt;
+  };
+  HWND parent = CreateTestWindow(menus, WS_POPUP | WS_VISIBLE, nullptr, 0, u"", RECT{100, 50, 400, 300});
+  HWND child = CreateTestWindow({}, WS_CHILD | WS_VISIBLE | WS_TABSTOP, parent, 7, u"", RECT{20, 30, 120, 130});
+  SetFocus(child);
+  ASSERT_EQ(GetFocus(), child);
+  const auto key = [&](win32::DeviceEvent event, WORD virtualKey) {
+    win32::DeviceInput input;
+    input.event = event;
+    input.top = parent;
+    input.virtualKey = virtualKey;
+    ASSERT_TRUE(win32::PostDeviceInput(std::move(input)));
+    win32::test::PumpMessages();
+  };
+  const auto press = [&](WORD virtualKey) {
+    key(win32::DeviceEvent::KeyDown, virtualKey);
+    key(win32::DeviceEvent::KeyUp, virtualKey);
+  };
+  press(VK_F10);
+  EXPECT_TRUE(requests.empty());
+  EXPECT_EQ(menuBars, 1);
+  key(win32::DeviceEvent::KeyDown, VK_SHIFT);
+  press(VK_F10);
+  key(win32::DeviceEvent::KeyUp, VK_SHIFT);
+  press(VK_APPS);
+  const std::pair<HWND, LPARAM> fromKeyboard{child, MAKELPARAM(-1, -1)};
+  EXPECT_EQ(requests, (std::vector<std::pair<HWND, LPARAM>>{fromKeyboard, fromKeyboard}));
+  EXPECT_EQ(menuBars, 1);
+  // A window that shows a menu of its own for the menu key asks for no other.
+  HWND taker = CreateTestWindow([](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+    if (message == WM_KEYDOWN && wParam == VK_APPS) return 0;
+    return std::nullopt;
+  }, WS_CHILD | WS_VISIBLE | WS_TABSTOP, parent, 8, u"", RECT{150, 30, 250, 130});
+  SetFocus(taker);
+  press(VK_APPS);
+  EXPECT_EQ(requests.size(), 2u);
   DestroyWindow(parent);
 }
 
