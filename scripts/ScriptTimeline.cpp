@@ -19,8 +19,8 @@ void OpenQuery(CADORecordset& records, const CString& sql) { records.Open(CADORe
 
 // Each prompt but the first of its step marks where it began in every cycle.
 // False when the step has no prompt rows.
-bool MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, double cycleLength, double stepStart,
-                 const ScriptMarkSink& mark) {
+bool MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, double cycleLength, double start,
+                 double stepOffset, const ScriptMarkSink& mark) {
   CRecPromptDurations prompts(&protocol);
   CString sql;
   sql.Format(u"SELECT * FROM PromptDurations WHERE ActivityNumber = %d AND StepNumber = %d ORDER BY PromptNumber ASC ",
@@ -34,7 +34,9 @@ bool MarkPrompts(CADODatabase& protocol, CRecStepDurations& step, int cycles, do
       CString label;
       label.Format(u"A%d, S%d, P%d", static_cast<int>(prompts.ActivityNumber), static_cast<int>(prompts.StepNumber),
                    static_cast<int>(prompts.PromptNumber));
-      for (int cycle = 0; cycle < cycles; ++cycle) mark(cycle * cycleLength + stepStart + promptOffset, kScriptPromptMark, label);
+      // The cycle's start, the step's offset, then the prompts before it.
+      for (int cycle = 0; cycle < cycles; ++cycle)
+        mark(cycle * cycleLength + start + stepOffset + promptOffset, kScriptPromptMark, label);
     }
     promptOffset += prompts.PromptDuration;
   }
@@ -66,7 +68,7 @@ bool MarkActivity(CADODatabase& protocol, CRecActivityCycles& activity, double s
       }
     }
     const bool prompted = steps.StepType == kStepWithPrompts;
-    if (prompted && !MarkPrompts(protocol, steps, cycles, cycleLength, start + stepOffset, mark)) continue;
+    if (prompted && !MarkPrompts(protocol, steps, cycles, cycleLength, start, stepOffset, mark)) continue;
     stepOffset += steps.StepDuration;
   }
   return true;
