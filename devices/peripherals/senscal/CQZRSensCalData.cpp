@@ -114,11 +114,13 @@ HRESULT CQZRSensCalData::get_SensorSN(LONG index, BSTR* serial) {
 }
 
 HRESULT CQZRSensCalData::get_EncoderSN(LONG index, BSTR* serial) {
+  // Checked before the copy is made, which would otherwise have nowhere to go.
+  if (!serial) return E_INVALIDARG;
   BSTR text = nullptr;
   const HRESULT hr = Get(index, &text, [](const CQZRSensCalDBChannel& r) {
     return SysAllocString(r.encoderSN.value_or(u"").c_str());
   });
-  if (FAILED(hr) || !serial) return E_INVALIDARG;
+  if (FAILED(hr)) return hr;
   if (!text) return E_UNEXPECTED;
   *serial = text;
   return S_OK;
