@@ -232,7 +232,9 @@ class PageWriter {
   }
 
   // A section of one text (the impedance report's channel set).
-  void WriteTextLine(const XmlElement& element) { out_ << "<h4>" << Escaped(HtmlTrimmed(element.Text())) << "</h4>\n"; }
+  void WriteTextLine(const XmlElement& element) {
+    out_ << "<h4>" << Escaped(HtmlTrimmed(element.Text())) << "</h4>\n<br/>\n";
+  }
 
   void WriteTable(const std::u16string& sectionName, const XmlElement& section) {
     const ReportTable table = ReadReportTable(section);

@@ -635,10 +635,7 @@ std::optional<CPDFBuilder::Placed> CPDFBuilder::PlacePicture(const CString& path
   // A picture keeps its own proportions at the width asked: forced into
   // another height its traces and axis labels would be squashed.
   h = w / ratio;
-  if (fitToWidth) {
-    h = w / ratio;
-    w = m_contentWidth;
-  }
+  if (fitToWidth) w = m_contentWidth;
   if (w > m_contentWidth) {
     h *= m_contentWidth / w;
     w = m_contentWidth;

@@ -76,7 +76,6 @@ void SetMenuText(HMENU menu, UINT item, bool byPosition, const CString& text) {
   ::SetMenuItemInfo(menu, item, byPosition, &info);
 }
 
-// The wait cursor for a scope.
 // The folder part of a path (without its last backslash); the current
 // directory for an empty path.
 CString FolderOf(const CString& path) {

@@ -485,7 +485,9 @@ TEST_F(ReportRendering, EachKindsPageShowsItsOwnSections) {
       {8,
        "<CHANNELSET>Canales: EEG</CHANNELSET><IMPEDANCES><TABLE_HEADING><COLUMN1/><COLUMN2/><COLUMN3/><COLUMN4/><COLUMN5/>"
        "<COLUMN6/><COLUMN7/><COLUMN8/><COLUMN9/></TABLE_HEADING></IMPEDANCES>",
-       {{"//h4", {"Canales: EEG"}}, {"//th/@width", {"11%", "11%", "11%", "11%", "11%", "11%", "11%", "11%", "12%"}}}},
+       {{"//h4", {"Canales: EEG"}},
+        {"count(//h4/following-sibling::*[1][self::br])", {"1"}},
+        {"//th/@width", {"11%", "11%", "11%", "11%", "11%", "11%", "11%", "11%", "12%"}}}},
       {10,
        "<LABELS><TABLE_HEADING><COLUMN1>k</COLUMN1><COLUMN2>l</COLUMN2></TABLE_HEADING><DATA><COLUMN1>A</COLUMN1>"
        "<COLUMN2>&lt;b&gt;Apnea&lt;/b&gt; &amp;</COLUMN2></DATA></LABELS>",
