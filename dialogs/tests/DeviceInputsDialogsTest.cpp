@@ -75,11 +75,13 @@ class DeviceInputs : public acqtest::ChannelSetFilesTest {
     StampFiles();
   }
   std::filesystem::path OffsetFile() const { return dir.path() / "ChannelOffset.dat"; }
-  void WriteOffsets(const char16_t* setName, float first) {
+  // The record, cut short by `missing` bytes.
+  void WriteOffsets(const char16_t* setName, float first, size_t missing = 0) {
     TChannelOffsetRecord record{};
     std::copy_n(setName, std::char_traits<char16_t>::length(setName), record.channelSet);
     record.offsets[0] = first;
-    std::ofstream(OffsetFile(), std::ios::binary).write(reinterpret_cast<const char*>(&record), sizeof(record));
+    std::ofstream(OffsetFile(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(&record), std::streamsize(sizeof(record) - missing));
   }
 
   // Runs the dialog; one left open is ended with Cancel. Keeps the
@@ -151,15 +153,17 @@ TEST_F(DeviceInputs, ListsTheEmgInputsWithTheirDeviceIndexes) {
   }
 }
 
+// A file a byte short of the record holds none.
 TEST_F(DeviceInputs, ShowsStoredOffsetsOnlyForThisChannelSet) {
   MakeSet();
-  const std::pair<const char16_t*, std::u16string> cases[] = {
-      {u"set.chs", u"0.75"}, {u"SET.chs", u""}, {u"other.chs", u""}};
-  for (const auto& [file, shown] : cases) {
-    WriteOffsets(file, 0.75f);
-    Run([&, file = file, shown = shown](HWND hwnd) {
-      EXPECT_EQ(Column(hwnd, 2).front(), shown) << win32::ToUtf8(file);
-    });
+  const struct {
+    const char16_t* file;
+    size_t missing;
+    std::u16string shown;
+  } cases[] = {{u"set.chs", 0, u"0.75"}, {u"SET.chs", 0, u""}, {u"other.chs", 0, u""}, {u"set.chs", 1, u""}};
+  for (const auto& c : cases) {
+    WriteOffsets(c.file, 0.75f, c.missing);
+    Run([&](HWND hwnd) { EXPECT_EQ(Column(hwnd, 2).front(), c.shown) << win32::ToUtf8(c.file) << " " << c.missing; });
   }
 }
 
