@@ -91,9 +91,10 @@ ScaleInfo CSpectralInstrument::GetScaleInfo(ScaleInfo& info) {
 }
 
 bool CSpectralInstrument::SetScaleInfo(ScaleInfo info) {
-  const double maximum = info.maximum[0];
-  if (maximum == m_yMax) return false;
-  m_yMax = maximum;
+  // The block holds single precision: the maximum it shows for this one is
+  // the current one, not a new scale.
+  if (info.maximum[0] == static_cast<float>(m_yMax)) return false;
+  m_yMax = info.maximum[0];
   m_yMin = m_twoChannels ? -m_yMax : 0.0;
   ApplyValueRange();
   MarkModified();

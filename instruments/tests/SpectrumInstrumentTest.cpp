@@ -223,6 +223,22 @@ TEST_F(SpectrumInstrumentTest, AutomaticScalingMovesOnlyWhenThePeakLeavesTheBand
   EXPECT_DOUBLE_EQ(fft->m_chart.GetChart()->Axis(charts::AxisId::Y).minimum, -24.0);
 }
 
+TEST_F(SpectrumInstrumentTest, ASelectedInstrumentKeepsTheScaleItWorkedOutToTheHundredth) {
+  CFFTInstrument* fft = Load(Row{.autoScaling = true});
+  ASSERT_NE(fft, nullptr);
+  // The session window shows the selected instrument's scale and hands it
+  // back; a value it can only hold approximately must not replace the one
+  // worked out.
+  TheReviewState().currentInstrument = fft;
+  Deliver(*fft, 0, std::vector<float>(16, 0.3f));
+  TheReviewState().currentInstrument = nullptr;
+  EXPECT_DOUBLE_EQ(fft->m_chart.GetChart()->Axis(charts::AxisId::Y).maximum, 0.4);
+  EXPECT_TRUE(fft->SaveToDatabase());
+  CRecSpectrum row(&host->ScreenDatabase());
+  row.OpenTable(CADORecordset::openTable, true);
+  EXPECT_DOUBLE_EQ(row.YMax, 0.4);
+}
+
 TEST_F(SpectrumInstrumentTest, TheSecondChannelIsMirroredOrSubtracted) {
   const std::vector<float> first(16, 3.0f), second(16, 1.0f);
   {
