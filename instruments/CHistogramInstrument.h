@@ -78,9 +78,9 @@ class CHistogramInstrument : public CChartInstrument, public StepControlled, pri
   // Segment n of one view length each (0: every step).
   void ShowStep(int segment) override;
   void OnStepControlClosed() override { ForgetStepControl(); }
-  // The steps a report walks: the data held divided by the view length,
+  // The segments a report walks: the data held divided by the view length,
   // rounded up.
-  int GetStepCount() const;
+  int GetSegmentCount() const;
   bool CopyChartToClipboard();
   // False gives the printable look (white, black axes); true the screen's.
   void SetReportLook(bool screenLook);

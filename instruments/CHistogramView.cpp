@@ -145,7 +145,7 @@ void CHistogramInstrument::ShowStep(int segment) {
     ViewSteps(0, m_pointsHeld);
 }
 
-int CHistogramInstrument::GetStepCount() const { return (m_pointsHeld + m_viewLength - 1) / m_viewLength; }
+int CHistogramInstrument::GetSegmentCount() const { return (m_pointsHeld + m_viewLength - 1) / m_viewLength; }
 
 bool CHistogramInstrument::CopyChartToClipboard() {
   charts::Chart2D* chart = Chart();

@@ -68,7 +68,7 @@ void ScreenReportCharts::ShowHistogramStep(int controlId, int step) {
 
 int ScreenReportCharts::HistogramStepCount(int controlId) {
   auto* h = FindReportChart<CHistogramInstrument>(m_screen, kReportHistogram, controlId);
-  return h ? h->GetStepCount() : 0;
+  return h ? h->GetSegmentCount() : 0;
 }
 
 void ScreenReportCharts::SetReviewOption(std::uint8_t option) { m_screen.SetReviewOption(option); }

@@ -187,7 +187,7 @@ TEST_F(HistogramInstrumentTest, ReviewKeepsEveryStepInSegmentsOfOneViewLength) {
   ASSERT_NE(h, nullptr);
   TakeSteps(*h, 25);
   EXPECT_EQ(h->m_pointsHeld, 25);
-  EXPECT_EQ(h->GetStepCount(), 3);
+  EXPECT_EQ(h->GetSegmentCount(), 3);
   h->ShowStep(3);
   const charts::ChartAxis& x = h->m_chart.GetChart()->Axis(charts::AxisId::X);
   EXPECT_DOUBLE_EQ(x.minimum, 20.0);

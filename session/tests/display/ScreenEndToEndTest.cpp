@@ -1040,7 +1040,7 @@ TEST_F(InstrumentFamiliesEndToEndTest, EachFamilyDrawsTheComputedChannelsLiveAnd
   const charts::ChartAxis& span = histogram.m_chart.GetChart()->Axis(charts::AxisId::X);
   histogram.ShowStep(0);
   const double whole = span.maximum;
-  ASSERT_GT(histogram.GetStepCount(), 1);
+  ASSERT_GT(histogram.GetSegmentCount(), 1);
   histogram.ShowStep(1);
   ASSERT_NE(span.maximum, whole);
   frame->ShowAllHistograms();
