@@ -77,8 +77,8 @@ class CVirtChannel : public CChannel {
     uint32_t count1 = 0;
     uint32_t count2 = 0;
     // Algorithms 86 and 100 computed while input 1 holds no block; a channel
-  // that takes no input at all (94, 95 without input 1) is not one of them.
-  bool withoutInput = false;
+    // that takes no input at all (94, 95 without input 1) is not one of them.
+    bool withoutInput = false;
   };
 
   // Takes the recorded changes of this channel due in the step; true when

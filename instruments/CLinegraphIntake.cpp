@@ -254,11 +254,11 @@ void CLinegraphInstrument::AppendBlockToSeries(int p, const float* values, int c
     };
     const bool nothingDrawn = data.LastPoint(main.Series()) == 0 && (!other || data.LastPoint(kConditionTrace) == 0);
     if (StartsAfterLeftEdge(header, nothingDrawn) && acq::IsValid(values[0])) add(m_windowStart, values[0]);
-    // A missing sample adds no point: the line goes straight on to the next
-    // sample the encoder sent.
     // A review block that runs on past the window is drawn only as far as
     // one step beyond its right edge.
     const double drawnEnd = WindowEnd() + step * header.period;
+    // A missing sample adds no point: the line goes straight on to the next
+    // sample the encoder sent.
     for (int r = 0; r < count; r += step) {
       const double t = header.time + r * header.period;
       if (InReviewSession() && t > drawnEnd) break;
