@@ -46,6 +46,9 @@ struct ZentrDevice : ::testing::Test {
   std::future<int32_t> ConnectLater(bool keepStreaming) {
     auto result = std::async(std::launch::async, [this, keepStreaming] { return device->Connect(keepStreaming); });
     while (!transport->streaming) std::this_thread::yield();
+    // The stream is on before Connect starts its wait: the clock moves only
+    // once the wait has read it, or the wait would end a step late, or never.
+    EXPECT_TRUE(clock.Settle()) << "Connect waits on the clock";
     return result;
   }
   void AdvanceBy(std::chrono::milliseconds total) {
