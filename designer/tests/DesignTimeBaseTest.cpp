@@ -86,6 +86,13 @@ class DesignTimeBase : public ::testing::Test {
     HoldControl(false);
   }
 
+  // The first label (1) and the pacer (3) as the canvas loaded them.
+  static void FindLabelAndPacer(CEditor& canvas, CInstrument*& label, CInstrument*& pacer) {
+    label = canvas.FindInstrument(-1, 1, true);
+    pacer = canvas.FindInstrument(-1, 3, true);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(pacer, nullptr);
+  }
   // A breathing pacer (3) beside the labels: its shared class answers 6004
   // and 6006 itself and swallows the designer's other ids.
   void AddPacer() {
@@ -713,10 +720,9 @@ TEST_F(DesignTimeBase, TheContextMenuOpensWhereItWasAskedForOnlyInDesignMode) {
   HeldRun run(u"Rows.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  CInstrument* label = canvas->FindInstrument(-1, 1, true);
-  CInstrument* pacer = canvas->FindInstrument(-1, 3, true);
-  ASSERT_NE(label, nullptr);
-  ASSERT_NE(pacer, nullptr);
+  CInstrument* label = nullptr;
+  CInstrument* pacer = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindLabelAndPacer(*canvas, label, pacer));
   CPoint origin(0, 0);
   pacer->ClientToScreen(&origin);
   struct Case {
@@ -839,10 +845,9 @@ TEST_F(DesignTimeBase, TheCurrentInstrumentsFrameShowsTheSelectionColour) {
   HeldRun run(u"Rows.scr Home Set.chs 16");
   CEditor* canvas = run.Canvas();
   ASSERT_NE(canvas, nullptr);
-  CInstrument* label = canvas->FindInstrument(-1, 1, true);
-  CInstrument* pacer = canvas->FindInstrument(-1, 3, true);
-  ASSERT_NE(label, nullptr);
-  ASSERT_NE(pacer, nullptr);
+  CInstrument* label = nullptr;
+  CInstrument* pacer = nullptr;
+  ASSERT_NO_FATAL_FAILURE(FindLabelAndPacer(*canvas, label, pacer));
   const HWND client = canvas->ClientWindow()->m_hWnd;
   ::RedrawWindow(client, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   // The colour the canvas shows inside the outer edges of an instrument's

@@ -66,6 +66,15 @@ class DesignerMovies : public ::testing::Test {
       r.Height = 120;
     });
   }
+  // A movie (2), a DVD (3) and a video stream (4) with rows of their own.
+  void AddMovieDvdAndVideoStream() {
+    AddControl(2, 14);
+    AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) { r.ControlID = 2; });
+    AddControl(3, 28);
+    AddRow<CRecDVDInstrument>(SuitePath(screen), [](CRecDVDInstrument& r) { r.ControlID = 3; });
+    AddControl(4, 41);
+    AddRow<CRecVideoInstrument>(SuitePath(screen), [](CRecVideoInstrument& r) { r.ControlID = 4; });
+  }
   void AddBooleanChannel(int number, const char16_t* name) {
     AddRow<CRecVirtChan>(SuitePath(root.ChannelSet()), [&](CRecVirtChan& r) {
       r.VChannelNumber = short(number);
@@ -338,12 +347,7 @@ TEST_F(DesignerMovies, ADvdIsMadeWithoutADialogAndItsDeletionOffersAnotherOne) {
 }
 
 TEST_F(DesignerMovies, InTemplateEditingTheConnectionsAreTheirComputationsAndSourcesShownOnly) {
-  AddControl(2, 14);
-  AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) { r.ControlID = 2; });
-  AddControl(3, 28);
-  AddRow<CRecDVDInstrument>(SuitePath(screen), [](CRecDVDInstrument& r) { r.ControlID = 3; });
-  AddControl(4, 41);
-  AddRow<CRecVideoInstrument>(SuitePath(screen), [](CRecVideoInstrument& r) { r.ControlID = 4; });
+  AddMovieDvdAndVideoStream();
   Open();
   CEditor& canvas = *run->Canvas();
   auto* movie = Loaded<design::CMovieInstrument>(2);
@@ -644,20 +648,11 @@ TEST_F(DesignerMoviesSettings, AMovieActionWhoseChannelIsCancelledHasNoSource) {
   EXPECT_FLOAT_EQ(dialog.m_actions.transitionTimes[3], 4.0f);
 }
 
-}  // namespace
-
-namespace {
-
 // The movie keeps no background colour of its own (its row has none), so
 // its "Background Color" item opens nothing; the DVD and the video stream
 // take the colour chosen.
 TEST_F(DesignerMovies, OnlyTheDvdAndTheVideoStreamTakeABackgroundColour) {
-  AddControl(2, 14);
-  AddRow<CRecMovie>(SuitePath(screen), [](CRecMovie& r) { r.ControlID = 2; });
-  AddControl(3, 28);
-  AddRow<CRecDVDInstrument>(SuitePath(screen), [](CRecDVDInstrument& r) { r.ControlID = 3; });
-  AddControl(4, 41);
-  AddRow<CRecVideoInstrument>(SuitePath(screen), [](CRecVideoInstrument& r) { r.ControlID = 4; });
+  AddMovieDvdAndVideoStream();
   Open();
   const struct {
     CInstrument* instrument;

@@ -154,17 +154,12 @@ TEST(Channel, DumpListsEveryMemberInOrder) {
   channel.Dump(out);
   const std::string text = out.str();
   EXPECT_EQ(text.rfind("Begin class Dump CQZRChannel @ 0x", 0), 0u);
-  size_t at = 0;
-  for (const char* label :
-       {"T_FLT64 m_lfChannelScale", "T_BOOL  m_bAllGo", "T_BOOL  m_bActive", "T_BOOL  m_bOverflowSent",
-        "T_FLT64 m_lfLPFalpha", "T_FLT64 m_lfAutoZero", "T_LONG  m_liSampleCount", "T_LONG  m_liTicksPerSample",
-        "CQZRLiveIntimate* m_lpQZRLiveIntimate", "CQZREncoderIntimate* m_lpParentEncoder", "CQZRDataRuns* m_lpData",
-        "CQZRSensor m_Sensor:\n", "Begin class Dump CQZRSensor", "CQZRImpCheck m_ImpCheck:\n",
-        "End class Dump CQZRChannel"}) {
-    const size_t found = text.find(label, at);
-    ASSERT_NE(found, std::string::npos) << label << " after offset " << at;
-    at = found;
-  }
+  ASSERT_NO_FATAL_FAILURE(live_test::ExpectInOrder(
+      text, {"T_FLT64 m_lfChannelScale", "T_BOOL  m_bAllGo", "T_BOOL  m_bActive", "T_BOOL  m_bOverflowSent",
+             "T_FLT64 m_lfLPFalpha", "T_FLT64 m_lfAutoZero", "T_LONG  m_liSampleCount", "T_LONG  m_liTicksPerSample",
+             "CQZRLiveIntimate* m_lpQZRLiveIntimate", "CQZREncoderIntimate* m_lpParentEncoder",
+             "CQZRDataRuns* m_lpData", "CQZRSensor m_Sensor:\n", "Begin class Dump CQZRSensor",
+             "CQZRImpCheck m_ImpCheck:\n", "End class Dump CQZRChannel"}));
   EXPECT_NE(text.find("T_FLT64 m_lfLPFalpha........................................0.001\n"), std::string::npos);
 }
 

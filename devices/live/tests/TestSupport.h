@@ -1,5 +1,5 @@
 // Shared helpers of the engine tests: a stepped clock, a live control that
-// records what it is told, and a fresh temporary folder.
+// records what it is told, a fresh temporary folder and a dump's order.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "devices/live/CQZRLiveIntimate.h"
@@ -85,5 +87,15 @@ class TempDir {
   static inline int counter_ = 0;
   std::filesystem::path path_;
 };
+
+// Each label is found in the dump text, in the order given.
+inline void ExpectInOrder(const std::string& text, std::initializer_list<const char*> labels) {
+  size_t at = 0;
+  for (const char* label : labels) {
+    const size_t found = text.find(label, at);
+    ASSERT_NE(found, std::string::npos) << label << " after offset " << at;
+    at = found;
+  }
+}
 
 }  // namespace live_test

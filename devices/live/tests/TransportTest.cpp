@@ -502,23 +502,18 @@ TEST(Dump, EncoderMembersInOrderAndItsReceiveBuffer) {
   encoder.Dump(out);
   const std::string text = out.str();
   EXPECT_EQ(text.rfind("Begin class Dump CQZREncoder @ 0x", 0), 0u);
-  size_t at = 0;
-  for (const char* label :
-       {"T_LONG  m_liRequestedChannelHNDStart", "T_LONG  m_liHND", "T_LONG  m_liPollingInterval",
-        "TCHAR*  m_pszConnectionName", "T_BOOL  m_bLowLatency", "T_BOOL  m_bStarted",
-        "T_BOOL  m_bUserSwitchOutputState", "T_BOOL  m_bUserSwitchOutputHardwareState",
-        "T_BOOL  m_bUserSwitchOutputReady", "T_BYTE  m_byReceiverStatus", "T_LONG  m_liLastError",
-        "T_DWORD m_dwbmStartedChannels", "int     m_iDetectStep", "T_DWORD m_dwLastCompleteCount",
-        "T_BOOL  m_bSetupCompleted", "T_BOOL  m_bKeepAliveRequired", "T_LONG  m_liProtocolType",
-        "T_LONG  m_liForcedProtocol", "T_DWORD m_dwLastWin32Error", "T_FLT64 m_f64EncoderGain", "T_LONG  m_liState",
-        "T_BOOL  m_bTriggerReceived", "T_BOOL  m_bWaitTrigger", "T_LONG  m_liChannelIterator",
-        "T_DWORD m_dwReceiveBufferSize", "T_LONG  m_liReceiveBufferIndex", "T_BYTE* m_pbyReceiveBuffer",
-        "Begin class Dump CQZREncoderInfo", "CCommDev* m_pDev", "CQZRChannel** m_pChannels",
-        "CQZRAPIInterfaceCallbacks* m_lpQZRLiveIntimate", "End class Dump CQZREncoder"}) {
-    const size_t found = text.find(label, at);
-    ASSERT_NE(found, std::string::npos) << label << " after offset " << at;
-    at = found;
-  }
+  ASSERT_NO_FATAL_FAILURE(live_test::ExpectInOrder(
+      text, {"T_LONG  m_liRequestedChannelHNDStart", "T_LONG  m_liHND", "T_LONG  m_liPollingInterval",
+             "TCHAR*  m_pszConnectionName", "T_BOOL  m_bLowLatency", "T_BOOL  m_bStarted",
+             "T_BOOL  m_bUserSwitchOutputState", "T_BOOL  m_bUserSwitchOutputHardwareState",
+             "T_BOOL  m_bUserSwitchOutputReady", "T_BYTE  m_byReceiverStatus", "T_LONG  m_liLastError",
+             "T_DWORD m_dwbmStartedChannels", "int     m_iDetectStep", "T_DWORD m_dwLastCompleteCount",
+             "T_BOOL  m_bSetupCompleted", "T_BOOL  m_bKeepAliveRequired", "T_LONG  m_liProtocolType",
+             "T_LONG  m_liForcedProtocol", "T_DWORD m_dwLastWin32Error", "T_FLT64 m_f64EncoderGain",
+             "T_LONG  m_liState", "T_BOOL  m_bTriggerReceived", "T_BOOL  m_bWaitTrigger", "T_LONG  m_liChannelIterator",
+             "T_DWORD m_dwReceiveBufferSize", "T_LONG  m_liReceiveBufferIndex", "T_BYTE* m_pbyReceiveBuffer",
+             "Begin class Dump CQZREncoderInfo", "CCommDev* m_pDev", "CQZRChannel** m_pChannels",
+             "CQZRAPIInterfaceCallbacks* m_lpQZRLiveIntimate", "End class Dump CQZREncoder"}));
   EXPECT_NE(text.find("T_DWORD m_dwReceiveBufferSize...............................32768\n"), std::string::npos);
   const std::string zeros = " 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00  ................\n";
   EXPECT_NE(text.find("\n00000000 " + zeros), std::string::npos);
