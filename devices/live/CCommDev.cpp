@@ -138,8 +138,8 @@ std::ostream& CCommDev::Dump(std::ostream& out) const {
   DumpHeader(out);
   DumpLine(out, "T_LONG   m_liClassType", std::to_string(m_liClassType));
   DumpLine(out, "TCHAR*   m_lpszDeviceName", "\"" + win32::ToUtf8(m_lpszDeviceName) + "\"");
-  DumpLine(out, "HANDLE   m_hDeviceHandle", Hex8(reinterpret_cast<uintptr_t>(m_hDeviceHandle)));
-  DumpLine(out, "HANDLE   m_hRecordHandle", Hex8(reinterpret_cast<uintptr_t>(m_hRecordHandle)));
+  DumpLine(out, "HANDLE   m_hDeviceHandle", AddressOf(m_hDeviceHandle));
+  DumpLine(out, "HANDLE   m_hRecordHandle", AddressOf(m_hRecordHandle));
   DumpLine(out, "T_DWORD  m_dwLastWin32Error", std::to_string(m_dwLastWin32Error));
   DumpLine(out, "T_DWBM   m_dwbmStatus", Hex8(m_dwbmStatus));
   DumpLine(out, "T_BOOL   m_bOpened", Flag(m_bOpened));

@@ -22,7 +22,9 @@ std::string CQZRBase::Hex8(uint64_t value) {
 
 std::string CQZRBase::Flag(bool value) { return value ? "0x01" : "0x00"; }
 
-std::string CQZRBase::AddressText() const { return Hex8(reinterpret_cast<uintptr_t>(this)); }
+std::string CQZRBase::AddressOf(const void* pointer) { return Hex8(reinterpret_cast<uintptr_t>(pointer)); }
+
+std::string CQZRBase::AddressText() const { return AddressOf(this); }
 
 void CQZRBase::DumpHeader(std::ostream& out) const {
   out << "Begin class Dump " << win32::ToUtf8(m_szClassName) << " @ " << AddressText() << "\n";

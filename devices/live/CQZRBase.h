@@ -23,6 +23,8 @@ class CQZRBase {
   // "label......value": the label padded with '.' to 60 characters.
   static void DumpLine(std::ostream& out, const char* label, const std::string& value);
   static std::string Hex8(uint64_t value);
+  // A pointer as Hex8 shows it.
+  static std::string AddressOf(const void* pointer);
   static std::string Flag(bool value);
 
  private:

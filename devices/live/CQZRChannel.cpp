@@ -271,10 +271,9 @@ std::ostream& CQZRChannel::Dump(std::ostream& out) const {
   DumpLine(out, "T_FLT64 m_lfAutoZero", number(m_lfAutoZero));
   DumpLine(out, "T_LONG  m_liSampleCount", std::to_string(m_liSampleCount));
   DumpLine(out, "T_LONG  m_liTicksPerSample", std::to_string(m_liTicksPerSample));
-  const auto address = [](const void* pointer) { return Hex8(reinterpret_cast<uintptr_t>(pointer)); };
-  DumpLine(out, "CQZRLiveIntimate* m_lpQZRLiveIntimate", address(m_lpQZRLiveIntimate));
-  DumpLine(out, "CQZREncoderIntimate* m_lpParentEncoder", address(m_lpParentEncoder));
-  DumpLine(out, "CQZRDataRuns* m_lpData", address(m_lpData.get()));
+  DumpLine(out, "CQZRLiveIntimate* m_lpQZRLiveIntimate", AddressOf(m_lpQZRLiveIntimate));
+  DumpLine(out, "CQZREncoderIntimate* m_lpParentEncoder", AddressOf(m_lpParentEncoder));
+  DumpLine(out, "CQZRDataRuns* m_lpData", AddressOf(m_lpData.get()));
   out << "CQZRSensor m_Sensor:\n";
   m_Sensor.Dump(out);
   out << "CQZRImpCheck m_ImpCheck:\n";

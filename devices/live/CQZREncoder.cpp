@@ -1108,13 +1108,12 @@ void DumpBytes(std::ostream& out, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::ostream& CQZREncoder::Dump(std::ostream& out) const {
-  const auto Address = [](const void* pointer) { return Hex8(reinterpret_cast<uintptr_t>(pointer)); };
   DumpHeader(out);
   DumpLine(out, "T_LONG  m_liRequestedChannelHNDStart", "-1");
   DumpLine(out, "T_LONG  m_liHND", std::to_string(m_liHND));
   DumpLine(out, "T_LONG  m_liPollingInterval", std::to_string(m_liPollingInterval));
   DumpLine(out, "TCHAR*  m_pszConnectionName",
-           Address(m_pszConnectionName.c_str()) + " \"" + win32::ToUtf8(m_pszConnectionName) + "\"");
+           AddressOf(m_pszConnectionName.c_str()) + " \"" + win32::ToUtf8(m_pszConnectionName) + "\"");
   // The encoder keeps no low-latency mode, started-channel mask or system
   // error of its own: their lines show the values they would start with.
   DumpLine(out, "T_BOOL  m_bLowLatency", Flag(false));
@@ -1139,7 +1138,7 @@ std::ostream& CQZREncoder::Dump(std::ostream& out) const {
   DumpLine(out, "T_LONG  m_liChannelIterator", std::to_string(m_liChannelIterator));
   DumpLine(out, "T_DWORD m_dwReceiveBufferSize", std::to_string(m_pbyReceiveBuffer.size()));
   DumpLine(out, "T_LONG  m_liReceiveBufferIndex", std::to_string(m_liReceiveBufferIndex));
-  DumpLine(out, "T_BYTE* m_pbyReceiveBuffer", Address(m_pbyReceiveBuffer.data()));
+  DumpLine(out, "T_BYTE* m_pbyReceiveBuffer", AddressOf(m_pbyReceiveBuffer.data()));
   DumpBytes(out, m_pbyReceiveBuffer);
   m_TimeoutTimer.Dump(out);
   m_KeepAliveTimer.Dump(out);
@@ -1150,8 +1149,8 @@ std::ostream& CQZREncoder::Dump(std::ostream& out) const {
     out << "CQZRProtocol* m_pProtocol\n";
     m_pProtocol->Dump(out);
   }
-  DumpLine(out, "CQZRChannel** m_pChannels", Address(m_pChannels.data()));
-  DumpLine(out, "CQZRAPIInterfaceCallbacks* m_lpQZRLiveIntimate", Address(m_lpQZRLiveIntimate));
+  DumpLine(out, "CQZRChannel** m_pChannels", AddressOf(m_pChannels.data()));
+  DumpLine(out, "CQZRAPIInterfaceCallbacks* m_lpQZRLiveIntimate", AddressOf(m_lpQZRLiveIntimate));
   DumpFooter(out);
   return out;
 }

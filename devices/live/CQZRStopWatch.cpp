@@ -49,7 +49,7 @@ std::ostream& CQZRStopWatch::Dump(std::ostream& out) const {
   auto line = [&](const void* address, const char* type, const char* name, const std::string& value) {
     std::string label(name);
     label.resize(44, '.');
-    out << "(" << Hex8(reinterpret_cast<uintptr_t>(address)) << ") " << type << label << value << "\n";
+    out << "(" << AddressOf(address) << ") " << type << label << value << "\n";
   };
   line(&m_i64Start, "T_INT64 ", "m_i64Start", std::to_string(m_i64Start));
   line(&m_i64Stop, "T_INT64 ", "m_i64Stop", std::to_string(m_i64Stop));
